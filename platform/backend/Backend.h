@@ -1,0 +1,69 @@
+// The one seam between the window system and the outside world: screens, input and time.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <string>
+
+#include "platform/win/Image.h"
+#include "platform/win/WinTypes.h"
+
+// Input and window events, in the pixels of a top-level window's framebuffer.
+struct BackendEvent {
+    enum class Type { MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, Text, Close, FocusIn, FocusOut, Expose };
+    enum Modifier : unsigned { Shift = 1, Control = 2, Alt = 4 };
+    Type type = Type::MouseMove;
+    int surface = 0;       // which top-level window
+    int x = 0;             // MouseMove, MouseDown, MouseUp
+    int y = 0;
+    int button = 1;        // 1 left, 2 middle, 3 right
+    UINT key = 0;          // KeyDown, KeyUp: a virtual-key code (VK_...)
+    unsigned modifiers = 0;
+    std::string text;      // Text: UTF-8 typed by the user
+};
+
+struct SurfaceDescription {
+    std::string title;     // UTF-8
+    int x = 0;             // screen position of the framebuffer's top-left
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool decorated = true; // false: no title bar from the window manager
+    int owner = 0;         // the surface this one is transient for; 0 for none
+    const Image* icon = nullptr;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // Time: a monotonic clock for timers and the calendar clock.
+    virtual std::uint64_t NowMilliseconds() = 0;
+    virtual std::time_t CalendarTime() = 0;
+
+    virtual SIZE ScreenSize() = 0;
+    // Surfaces are top-level windows; ids start at 1.
+    virtual int CreateSurface(const SurfaceDescription& description) = 0;
+    virtual void DestroySurface(int surface) = 0;
+    virtual void ShowSurface(int surface, bool visible) = 0;
+    virtual void MoveSurface(int surface, int x, int y) = 0;
+    virtual void SetSurfaceTitle(int surface, const std::string& title) = 0;
+    // Shows the part `damage` of the framebuffer (same size as the surface).
+    virtual void Present(int surface, const Image& framebuffer, const RECT& damage) = 0;
+    // Where the surface's framebuffer top-left is on the screen (the window manager may move it).
+    virtual POINT SurfaceOrigin(int surface) = 0;
+
+    // Waits for the next event until `deadline` (NowMilliseconds); nothing at the deadline.
+    // With no deadline it waits for as long as it takes.
+    virtual std::optional<BackendEvent> WaitEvent(std::optional<std::uint64_t> deadline) = 0;
+    // Called by a modal loop that is about to wait for input: the headless backend's scripted
+    // user acts here; real backends do nothing. `text` describes the modal window.
+    virtual void OnModalIdle(int surface, const std::string& text) { (void)surface; (void)text; }
+
+    virtual std::string ClipboardText() = 0;
+    virtual void SetClipboardText(const std::string& utf8) = 0;
+
+    // The desktop's log-off request; FALSE when it could not be made.
+    virtual bool RequestLogOff() = 0;
+};

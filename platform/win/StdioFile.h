@@ -1,0 +1,41 @@
+// CStdioFile: a text file of code page 1251 lines; CR LF written for every line end.
+#pragma once
+
+#include <cstdio>
+
+#include "platform/win/CString.h"
+#include "platform/win/WinTypes.h"
+
+class CStdioFile {
+public:
+    enum OpenFlags : UINT {
+        modeRead = 0x0000,
+        modeWrite = 0x0001,
+        modeReadWrite = 0x0002,
+        modeCreate = 0x1000,
+        modeNoTruncate = 0x2000,
+        typeText = 0x4000,
+    };
+
+    CStdioFile() = default;
+    ~CStdioFile();
+    CStdioFile(const CStdioFile&) = delete;
+    CStdioFile& operator=(const CStdioFile&) = delete;
+
+    // modeCreate makes or empties the file; without it the file must exist.
+    BOOL Open(const char* path, UINT flags);
+    // Reads up to the next line end (CR LF or LF), without it; FALSE at the end of the file.
+    // A read error counts as the end of the file.
+    BOOL ReadString(CString& line);
+    // Writes the text, each "\n" as CR LF.
+    void WriteString(LPCTSTR text);
+    // Flushes to the disk; FALSE when anything written since opening failed.
+    BOOL Flush();
+    BOOL HasWriteError() const { return m_writeError; }
+    void Close();
+    BOOL IsOpen() const { return m_file != nullptr; }
+
+private:
+    std::FILE* m_file = nullptr;
+    bool m_writeError = false;
+};
