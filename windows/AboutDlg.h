@@ -1,0 +1,13 @@
+// CAboutDlg: the About box; everything it shows comes from its template.
+#pragma once
+
+#include "platform/win/Dialog.h"
+
+class CAboutDlg : public CDialog {
+public:
+    CAboutDlg();
+    ~CAboutDlg() override;
+
+    static const MessageMap* GetThisMessageMap();
+    const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
+};

@@ -1,0 +1,84 @@
+// CDialogName: the name prompt, its two picture buttons and its own navy paint.
+#include "windows/DialogName.h"
+
+#include <cassert>
+
+#include "platform/win/DC.h"
+#include "platform/win/DataExchange.h"
+#include "res/resource.h"
+
+namespace {
+
+// The template has no buttons: they are placed here in client pixels, below the edit.
+constexpr DWORD kPictureButtonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW;
+constexpr POINT kOkCorner{10, 70};
+constexpr POINT kCancelCorner{120, 70};
+// A client point that lies inside the prompt label at the fixed dialog base units.
+constexpr POINT kPromptProbe{30, 30};
+
+void CreatePictureButton(CBitmapButton& button, CWnd* parent, UINT id, POINT corner, UINT upId,
+                         UINT pressedId) {
+    const RECT rect{corner.x, corner.y, corner.x, corner.y};
+    const BOOL created = button.Create(nullptr, kPictureButtonStyle, rect, parent, id);
+    assert(created && "the name dialog could not create its picture button");
+    // Focused and disabled look like the up picture.
+    const BOOL loaded = button.LoadBitmaps(upId, pressedId, upId, upId);
+    assert(loaded && "bitmaps 174-177 (the name dialog's OK and Cancel) are missing");
+    (void)created;
+    (void)loaded;
+    button.SizeToContent();
+    button.ShowWindow(SW_SHOWNORMAL);
+}
+
+}  // namespace
+
+CDialogName::CDialogName() : CDialog(IDD_NAME_DIALOG) {}
+
+CDialogName::~CDialogName() = default;
+
+const MessageMap* CDialogName::GetThisMessageMap() {
+    static const MessageEntry entries[] = {
+        OnMessage<&CDialogName::OnPaint>(WM_PAINT),
+    };
+    static const MessageMap map{CDialog::GetThisMessageMap(), entries};
+    return &map;
+}
+
+void CDialogName::DoDataExchange(CDataExchange* exchange) {
+    CDialog::DoDataExchange(exchange);
+    DDX_Control(exchange, IDC_NAME_EDIT, m_editName);
+    DDX_Text(exchange, IDC_NAME_EDIT, m_strName);
+    DDX_Control(exchange, IDC_NAME_PROMPT, m_staticPrompt);
+}
+
+BOOL CDialogName::OnInitDialog() {
+    CDialog::OnInitDialog();
+    // Made after the template's controls, so the tab order runs edit, OK, Cancel.
+    CreatePictureButton(m_btnOK, this, IDOK, kOkCorner, IDB_OK_UP, IDB_OK_DOWN);
+    CreatePictureButton(m_btnCancel, this, IDCANCEL, kCancelCorner, IDB_CANCEL_UP, IDB_CANCEL_DOWN);
+    m_editName.SetFocus();
+    return TRUE;
+}
+
+void CDialogName::OnPaint() {
+    CPaintDC dialogContext(this);
+    CBrush brush(kBackgroundColor);
+    CRect client;
+    GetClientRect(&client);
+    dialogContext.FillRect(&client, &brush);
+
+    // The label is painted here in place of its own grey look, so the prompt stands on navy.
+    CWnd* label = ChildWindowFromPoint(kPromptProbe);
+    {
+        CPaintDC labelContext(label);
+        CRect labelRect;
+        m_staticPrompt.GetClientRect(&labelRect);
+        labelContext.FillRect(&labelRect, &brush);
+        labelContext.SetBkMode(TRANSPARENT);
+        labelContext.SetTextColor(kPromptColor);
+        const CString prompt("Введи свое имя:");
+        labelContext.TextOut(labelRect.left, labelRect.top, prompt);
+        Default();
+    }
+    brush.DeleteObject();
+}
