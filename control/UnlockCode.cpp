@@ -1,0 +1,20 @@
+// Reading the unlock code from the settings file, falling back to the game's default.
+#include "control/UnlockCode.h"
+
+#include "platform/win/System.h"
+
+std::filesystem::path SettingsFilePath() {
+    return GetUserConfigFolder() / "pyatnashki" / "settings.ini";
+}
+
+CString ReadUnlockCode() {
+    const std::optional<std::string> setting = ReadSetting(SettingsFilePath(), kUnlockCodeKey);
+    if (!setting || setting->empty()) {
+        return CString(kDefaultUnlockCode);
+    }
+    const std::optional<std::string> code = Cp1251FromUtf8(*setting);
+    if (!code) {
+        return CString(kDefaultUnlockCode);
+    }
+    return CString::FromCp1251(*code);
+}
