@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "platform/win/Bitmap.h"
 #include "platform/win/Button.h"
@@ -94,6 +95,8 @@ protected:
     HICON OnQueryDragIcon();
 
 private:
+    static constexpr UINT_PTR kClockTimer = 1;
+
     // Start-up steps and the records, each in the folder of the subsystem it belongs to.
     void CreateImageTable();
     void FreeImageTable();
@@ -106,4 +109,28 @@ private:
     void ShowAboutBox();
     CWnd* TileAt(int position);  // 1..16 in board order
     CString TileCaption(int position);
+
+    // Board helpers.
+    static CString CaptionOfValue(int value);  // a dealt value's caption, "" for the blank
+    bool IsTile(const CWnd* window) const;
+    CWnd* PressedTile(POINT& clickPoint);
+    int CountPlacement();
+    void ShowPlacementOnBar(int position);
+
+    // Picture helpers.
+    void ShowImageOnButton(CWnd& button, int slot);
+    void CarryImage(CWnd& clickedTile, CWnd& blankTile);
+
+    // Game control helpers.
+    void ResetFaceOfMode();
+    void DealForMode();
+    void OnAcceleratorStartRestart();
+    void OnAcceleratorExitStop();
+
+    // Records helpers.
+    bool TryReadRecord();
+    bool TryCreateRecordsFile();
+
+    // The three candidate paths of the records file; m_pszRecordPath points at one of them.
+    std::array<std::string, 3> m_recordPaths;
 };
