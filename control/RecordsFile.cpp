@@ -1,0 +1,82 @@
+// The records file: six lines of code page 1251 text, each written as its own line with CR LF.
+#include "control/RecordsFile.h"
+
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
+
+#include "control/NumberRule.h"
+#include "platform/win/System.h"
+
+namespace {
+
+constexpr const char* kFileName = "RecordGame.gms";
+
+}  // namespace
+
+std::array<std::string, 3> RecordsFile::CandidatePaths() {
+    std::error_code error;
+    const std::filesystem::path currentFolder = std::filesystem::current_path(error);
+    return {
+        (GetUserDataFolder() / "pyatnashki" / kFileName).string(),
+        (GetExecutableFolder() / kFileName).string(),
+        (currentFolder / kFileName).string(),
+    };
+}
+
+StoredRecord RecordsFile::Read(CStdioFile& file) {
+    Lines lines;
+    StoredRecord record;
+    for (CString& line : lines) {
+        file.ReadString(line);
+        record.text += line;
+    }
+    record.holder = lines[0];
+    const std::optional<int> time = LeadingNumber(lines[2]);
+    const std::optional<int> moves = LeadingNumber(lines[4]);
+    record.time = time && moves ? *time : kNoRecord;
+    record.moves = time && moves ? *moves : kNoRecord;
+    return record;
+}
+
+RecordsFile::Lines RecordsFile::NewFileLines() {
+    return {CString("????? "), CString(" за "), CString("?? "), CString("секунд "), CString("?? "), CString("ходов ")};
+}
+
+RecordsFile::Lines RecordsFile::RecordLines(const CString& holder, int time, int moves) {
+    CString timeLine;
+    timeLine.Format("%d ", time);
+    CString movesLine;
+    movesLine.Format("%d ", moves);
+    return {holder, CString(" за "), timeLine, CString("секунд "), movesLine, CString("ходов ")};
+}
+
+bool RecordsFile::WriteAtomically(CStdioFile& file, const std::string& path, const Lines& lines) {
+    const std::filesystem::path target(path);
+    std::error_code error;
+    std::filesystem::create_directories(target.parent_path(), error);
+    // Named after the process, so that two copies of the game never share a temporary file.
+    const std::filesystem::path temporary =
+        target.parent_path() / ("." + target.filename().string() + "." + std::to_string(getpid()) + ".tmp");
+    if (!file.Open(temporary.c_str(), CStdioFile::modeCreate | CStdioFile::modeWrite | CStdioFile::typeText)) {
+        return false;
+    }
+    // The sixth line ends the file without a line end.
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        file.WriteString(lines[index]);
+        if (index + 1 < lines.size()) {
+            file.WriteString("\n");
+        }
+    }
+    bool written = file.Flush() != FALSE;
+    file.Close();
+    written = written && !file.HasWriteError();
+    if (written) {
+        std::filesystem::rename(temporary, target, error);
+    }
+    if (!written || error) {
+        std::filesystem::remove(temporary, error);
+        return false;
+    }
+    return true;
+}
