@@ -29,6 +29,9 @@ inline constexpr unsigned IDB_OK_DOWN = 175;
 inline constexpr unsigned IDB_CANCEL_UP = 176;
 inline constexpr unsigned IDB_CANCEL_DOWN = 177;
 
+// Controls that the code never reaches.
+inline constexpr int IDC_STATIC = -1;
+
 // Controls of the main dialog. The tiles, in board order (row by row from the top).
 inline constexpr std::array<int, 16> kTileIds = {1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007,
                                                  1016, 1017, 1018, 1019, 1020, 1021, 1022, 1023};
