@@ -38,5 +38,6 @@ private:
     bool m_created = false;
 };
 
-// Icons are images with transparency, loaded once from the resources and kept for the run.
+// Icons are images with transparency (magenta is see-through), loaded once from the resources and
+// kept for the run; nullptr when the id names no icon or its data is not a BMP.
 HICON LoadIconResource(UINT id);

@@ -22,10 +22,12 @@ public:
     CStdioFile(const CStdioFile&) = delete;
     CStdioFile& operator=(const CStdioFile&) = delete;
 
-    // modeCreate makes or empties the file; without it the file must exist.
+    // modeCreate makes or empties the file (modeNoTruncate keeps an existing one); without it
+    // the file must exist, and opening it for writing discards its old content unless
+    // modeNoTruncate is given.
     BOOL Open(const char* path, UINT flags);
-    // Reads up to the next line end (CR LF or LF), without it; FALSE at the end of the file.
-    // A read error counts as the end of the file.
+    // Reads up to the next line end (CR LF or LF), without it; FALSE and an empty line at the end
+    // of the file and at every read after it. A read error counts as the end of the file.
     BOOL ReadString(CString& line);
     // Writes the text, each "\n" as CR LF.
     void WriteString(LPCTSTR text);
@@ -38,4 +40,5 @@ public:
 private:
     std::FILE* m_file = nullptr;
     bool m_writeError = false;
+    bool m_atEnd = false;
 };

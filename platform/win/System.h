@@ -17,6 +17,8 @@ std::filesystem::path GetUserConfigFolder();  // $XDG_CONFIG_HOME or ~/.config
 std::filesystem::path GetExecutableFolder();
 
 // A key of a "key = value" settings file; nothing when the file or the key is missing or unreadable.
+// Spaces around keys and values are trimmed, whole lines starting with '#' or ';' are comments,
+// [section] lines are ignored, and the first line with the key wins.
 std::optional<std::string> ReadSetting(const std::filesystem::path& file, const std::string& key);
 
 // Asks the desktop session to log the user off, politely; FALSE when nobody took the request.

@@ -1,0 +1,76 @@
+// Code page 1251 conversions, formatting and comparison of CString.
+#include <gtest/gtest.h>
+
+#include "platform/win/CString.h"
+
+TEST(CString, CyrillicLiteralBecomesCodePage1251Bytes) {
+    const CString text("Рекорд установил: Ёжик №1");
+    EXPECT_EQ(text.Bytes(), "\xD0\xE5\xEA\xEE\xF0\xE4 \xF3\xF1\xF2\xE0\xED\xEE\xE2\xE8\xEB: \xA8\xE6\xE8\xEA \xB9"
+                            "1");
+    EXPECT_EQ(text.ToUtf8(), "Рекорд установил: Ёжик №1");
+}
+
+TEST(CString, EveryByteSurvivesTheRoundTripThroughUtf8) {
+    std::string allBytes;
+    for (int byte = 1; byte < 256; ++byte) {
+        allBytes.push_back(static_cast<char>(byte));
+    }
+    const std::string utf8 = Utf8FromCp1251(allBytes);
+    const auto back = Cp1251FromUtf8(utf8);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(*back, allBytes);
+}
+
+TEST(CString, CodePointsOfTheUpperHalf) {
+    const struct {
+        unsigned char byte;
+        char32_t codePoint;
+    } cases[] = {
+        {0x41, U'A'},     {0x80, U'Ђ'},     {0x88, U'€'}, {0x96, U'–'}, {0xA8, U'Ё'}, {0xB8, U'ё'},
+        {0xB9, U'№'}, {0xC0, U'А'},     {0xDF, U'Я'}, {0xE0, U'а'}, {0xFF, U'я'}, {0xA0, U'\u00A0'},
+    };
+    for (const auto& entry : cases) {
+        EXPECT_EQ(CodePointFromCp1251(entry.byte), entry.codePoint) << "byte " << int(entry.byte);
+    }
+}
+
+TEST(CString, CharactersOutsideTheCodePageAreRefused) {
+    for (const char* text : {"日", "ab😀", "Ω", "\xC3\x28", "\xE0\x80\x80", "\xED\xA0\x80", "\xF0\x9F"}) {
+        EXPECT_FALSE(Cp1251FromUtf8(text).has_value()) << text;
+    }
+    // The converting constructor keeps the rest of the text and marks the loss.
+    EXPECT_EQ(CString("Имя日").Bytes(), "\xC8\xEC\xFF?");
+}
+
+TEST(CString, FormatTakesAUtf8FormatAndCodePage1251Arguments) {
+    CString time;
+    time.Format(" %d с", 95);
+    EXPECT_EQ(time.Bytes(), " 95 \xF1");
+
+    const CString name("Вася Пупкин");
+    CString record;
+    record.Format("%s за %d секунд %d ходов", name.GetString(), 12, 345);
+    EXPECT_EQ(record.ToUtf8(), "Вася Пупкин за 12 секунд 345 ходов");
+
+    CString percent;
+    percent.Format("%d%%", 100);
+    EXPECT_EQ(percent.Bytes(), "100%");
+
+    // A string may format its own text into itself.
+    record.Format("%s!", record.GetString());
+    EXPECT_EQ(record.ToUtf8(), "Вася Пупкин за 12 секунд 345 ходов!");
+
+    const std::string longName(5000, '\xE0');
+    CString longText;
+    longText.Format("<%s>", longName.c_str());
+    EXPECT_EQ(longText.GetLength(), 5002);
+}
+
+TEST(CString, MbscmpComparesBytesUnsignedAndCaseSensitive) {
+    EXPECT_EQ(_mbscmp(CString("Ёж"), CString("Ёж")), 0);
+    EXPECT_LT(_mbscmp(CString("а"), CString("б")), 0);
+    EXPECT_GT(_mbscmp(CString("а"), CString("Z")), 0);  // 0xE0 sorts after ASCII
+    EXPECT_NE(_mbscmp(CString("ab"), CString("AB")), 0);
+    EXPECT_LT(_mbscmp(CString("ab"), CString("abc")), 0);
+    EXPECT_EQ(_mbscmp(CString(""), CString()), 0);
+}

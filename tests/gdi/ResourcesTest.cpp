@@ -1,0 +1,73 @@
+// Resource lookups by id, the rounding of MulDiv and dialog units in pixels.
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "platform/win/CString.h"
+#include "platform/win/Resources.h"
+
+TEST(Resources, MulDivRoundsHalvesAwayFromZero) {
+    const struct {
+        int number, numerator, denominator, expected;
+    } cases[] = {
+        {7, 6, 4, 11},   {-7, 6, 4, -11}, {7, -6, 4, -11}, {-7, -6, -4, -11}, {5, 1, 2, 3},
+        {4, 1, 3, 1},    {5, 1, 3, 2},    {100, 13, 8, 163}, {0, 5, 7, 0},    {1, 1, 0, -1},
+        {INT_MAX, 2, 1, -1}, {INT_MAX, INT_MAX, INT_MAX, INT_MAX}, {2, -3, 4, -2},
+    };
+    for (const auto& entry : cases) {
+        EXPECT_EQ(MulDiv(entry.number, entry.numerator, entry.denominator), entry.expected)
+            << entry.number << " * " << entry.numerator << " / " << entry.denominator;
+    }
+}
+
+TEST(Resources, DialogUnitsToPixels) {
+    // Tile-like squares of 30 x 30 dialog units. Each edge is converted on its own, so equal
+    // sizes in dialog units may differ by a pixel, as the last row shows.
+    const struct {
+        int unit;
+        int x, y, height;
+    } tiles[] = {{7, 11, 11, 49}, {37, 56, 60, 49}, {67, 101, 109, 49}, {97, 146, 158, 48}};
+    for (const auto& entry : tiles) {
+        const RECT rect = DialogUnitsToPixels(entry.unit, entry.unit, 30, 30);
+        EXPECT_EQ(rect.left, entry.x) << entry.unit;
+        EXPECT_EQ(rect.top, entry.y) << entry.unit;
+        EXPECT_EQ(rect.right - rect.left, 45) << entry.unit;
+        EXPECT_EQ(rect.bottom - rect.top, entry.height) << entry.unit;
+    }
+    const RECT dialog = DialogUnitsToPixels(0, 0, 413, 358);
+    EXPECT_EQ(dialog.right, 620);
+    EXPECT_EQ(dialog.bottom, 582);
+}
+
+TEST(Resources, LaterTablesComeFirstUntilRemoved) {
+    const auto dialog = [](UINT id, const char* caption) {
+        DialogTemplate result;
+        result.id = id;
+        result.caption = caption;
+        return result;
+    };
+    static const DialogTemplate kFirstDialogs[] = {dialog(61001, "first")};
+    static const StringResource kFirstStrings[] = {{61002, "Пятнашки"}};
+    static const DialogTemplate kSecondDialogs[] = {dialog(61001, "second")};
+    static const ResourceTable kFirst{kFirstDialogs, {}, {}, kFirstStrings, {}, {}};
+    static const ResourceTable kSecond{kSecondDialogs, {}, {}, {}, {}, {}};
+    AddResourceTable(kFirst);
+    AddResourceTable(kSecond);
+    EXPECT_STREQ(GetDialogTemplate(61001).caption, "second");
+    RemoveResourceTable(kSecond);
+    EXPECT_STREQ(GetDialogTemplate(61001).caption, "first");
+
+    CString text;
+    EXPECT_TRUE(text.LoadString(61002));
+    EXPECT_EQ(text.ToUtf8(), "Пятнашки");
+    EXPECT_FALSE(text.LoadString(61003));
+    EXPECT_EQ(FindBitmapResource(61001), nullptr);
+    RemoveResourceTable(kFirst);
+    EXPECT_EQ(FindStringResource(61002), nullptr);
+}
+
+TEST(ResourcesDeathTest, AMissingIdStopsTheProgramNamingIt) {
+    EXPECT_DEATH(GetDialogTemplate(64999), "dialog template 64999 is missing");
+    EXPECT_DEATH(GetMenuTemplate(64998), "menu 64998 is missing");
+    EXPECT_DEATH(GetAcceleratorTemplate(64997), "accelerator table 64997 is missing");
+}
