@@ -1,0 +1,75 @@
+// The backend for real windows: Xlib top-level windows, real input, real time.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/backend/Backend.h"
+
+// Xlib's own types, named without its header, which must stay out of the files that include this one.
+struct _XDisplay;
+union _XEvent;
+
+class X11Clipboard;
+class X11InputMethod;
+class X11Surface;
+struct X11Atoms;
+
+class X11Backend : public Backend {
+public:
+    // Connects to $DISPLAY; nullptr and a one-line `error` ("cannot open display :5") when it cannot.
+    static std::unique_ptr<X11Backend> Open(std::string& error);
+    ~X11Backend() override;
+    X11Backend(const X11Backend&) = delete;
+    X11Backend& operator=(const X11Backend&) = delete;
+
+    std::uint64_t NowMilliseconds() override;
+    std::time_t CalendarTime() override;
+    SIZE ScreenSize() override;
+
+    int CreateSurface(const SurfaceDescription& description) override;
+    void DestroySurface(int surface) override;
+    void ShowSurface(int surface, bool visible) override;
+    void MoveSurface(int surface, int x, int y) override;
+    void SetSurfaceTitle(int surface, const std::string& title) override;
+    void Present(int surface, const Image& framebuffer, const RECT& damage) override;
+    POINT SurfaceOrigin(int surface) override;
+
+    std::optional<BackendEvent> WaitEvent(std::optional<std::uint64_t> deadline) override;
+
+    std::string ClipboardText() override;
+    void SetClipboardText(const std::string& utf8) override;
+    bool RequestLogOff() override;
+
+    // The whole-number factor between framebuffer pixels and screen pixels.
+    int Scale() const { return m_scale; }
+
+private:
+    X11Backend(_XDisplay* display, int scale, std::string sessionId);
+    void Translate(_XEvent& event);
+    void TranslateKey(_XEvent& event, int surface, X11Surface& window);
+    void TranslateConfigure(const _XEvent& event, X11Surface& window);
+    void OnMapped(int surface, X11Surface& window);
+    void OpenInputMethod();
+    bool AnySurfacePainted() const;
+    void FocusAnotherSurface(int leaving);
+    BackendEvent& Queue(BackendEvent::Type type, int surface, int x = 0, int y = 0);
+    int SurfaceOf(unsigned long window) const;
+    X11Surface* Find(int surface);
+    bool WindowManagerRunning();
+    int ToFramebuffer(int windowCoordinate) const;
+
+    _XDisplay* m_display;
+    std::unique_ptr<X11Atoms> m_atoms;
+    int m_scale;
+    std::string m_sessionId;
+    std::unique_ptr<X11InputMethod> m_inputMethod;
+    std::unique_ptr<X11Clipboard> m_clipboard;
+    std::map<int, std::unique_ptr<X11Surface>> m_surfaces;
+    int m_nextSurface = 1;
+    int m_focusedSurface = 0;
+    unsigned long m_lastEventTime = 0;  // X server time of the latest input; 0 is CurrentTime
+    std::deque<BackendEvent> m_pending;
+};

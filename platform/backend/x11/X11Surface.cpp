@@ -1,0 +1,284 @@
+// Creates a top-level X window with the hints a window manager reads, and puts pictures into it.
+#include "platform/backend/x11/X11Surface.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+
+#include "platform/backend/x11/X11InputMethod.h"
+#include "platform/backend/x11/X11Scale.h"
+
+namespace {
+
+constexpr long BackendEventMask = ExposureMask | StructureNotifyMask | ButtonPressMask | ButtonReleaseMask |
+                                  PointerMotionMask | LeaveWindowMask | KeyPressMask | KeyReleaseMask |
+                                  FocusChangeMask;
+
+// The layout of the _MOTIF_WM_HINTS property: flags, functions, decorations, input mode, status.
+constexpr long MotifHintsDecorations = 1L << 1;
+constexpr int MotifHintsLength = 5;
+
+bool VisualIsRgb32(Display* display, const Visual* visual, int depth) {
+    if (depth != 24 && depth != 32) {
+        return false;
+    }
+    int count = 0;
+    XPixmapFormatValues* formats = XListPixmapFormats(display, &count);
+    int bitsPerPixel = 0;
+    for (int index = 0; index < count; ++index) {
+        if (formats[index].depth == depth) {
+            bitsPerPixel = formats[index].bits_per_pixel;
+        }
+    }
+    if (formats != nullptr) {
+        XFree(formats);
+    }
+    // Xlib swaps bytes for a server of the other order, so only the layout of a pixel matters.
+    return bitsPerPixel == 32 && visual->red_mask == 0xFF0000 && visual->green_mask == 0x00FF00 &&
+           visual->blue_mask == 0x0000FF;
+}
+
+unsigned long ShiftIntoMask(std::uint32_t component, unsigned long mask) {
+    // Places an 8-bit component into the bits of `mask`, keeping its most significant bits.
+    if (mask == 0) {
+        return 0;
+    }
+    int shift = 0;
+    while (((mask >> shift) & 1) == 0) {
+        ++shift;
+    }
+    int bits = 0;
+    while (((mask >> (shift + bits)) & 1) != 0) {
+        ++bits;
+    }
+    const unsigned long value = bits >= 8 ? component << (bits - 8) : component >> (8 - bits);
+    return (value << shift) & mask;
+}
+
+}  // namespace
+
+X11Surface::X11Surface(Display* display, const X11Atoms& atoms, const SurfaceDescription& description, int scale,
+                       XWindow ownerWindow)
+    : m_display(display),
+      m_atoms(atoms),
+      m_ownerWindow(ownerWindow),
+      m_scale(scale),
+      m_eventMask(BackendEventMask),
+      m_width(std::max(description.width, 1)),
+      m_height(std::max(description.height, 1)) {
+    const int screen = DefaultScreen(display);
+    XSetWindowAttributes attributes{};
+    attributes.background_pixmap = XlibNone;  // the kept picture paints every exposed pixel
+    attributes.border_pixel = 0;
+    attributes.event_mask = m_eventMask;
+    attributes.colormap = DefaultColormap(display, screen);
+    m_rootOrigin = {description.x * scale, description.y * scale};
+    m_window = XCreateWindow(display, RootWindow(display, screen), m_rootOrigin.x, m_rootOrigin.y,
+                             static_cast<unsigned>(m_width * scale), static_cast<unsigned>(m_height * scale), 0,
+                             DefaultDepth(display, screen), InputOutput, DefaultVisual(display, screen),
+                             CWBackPixmap | CWBorderPixel | CWEventMask | CWColormap, &attributes);
+    // Copies from the kept picture never need the server to report hidden parts.
+    XGCValues values{};
+    values.graphics_exposures = False;
+    m_gc = XCreateGC(display, m_window, GCGraphicsExposures, &values);
+    SetWindowManagerProperties(description);
+    SetTitle(description.title);
+    if (description.icon != nullptr && !description.icon->IsEmpty()) {
+        SetIcon(*description.icon);
+    }
+    const int depth = DefaultDepth(display, screen);
+    m_visualIsRgb32 = VisualIsRgb32(display, DefaultVisual(display, screen), depth);
+    m_picture = XCreatePixmap(display, m_window, static_cast<unsigned>(m_width * scale),
+                              static_cast<unsigned>(m_height * scale), static_cast<unsigned>(depth));
+    // Until the first picture comes, an exposed window shows the classic button face.
+    XSetForeground(display, m_gc, ShiftIntoMask(0xD4, DefaultVisual(display, screen)->red_mask) |
+                                      ShiftIntoMask(0xD0, DefaultVisual(display, screen)->green_mask) |
+                                      ShiftIntoMask(0xC8, DefaultVisual(display, screen)->blue_mask));
+    XFillRectangle(display, m_picture, m_gc, 0, 0, static_cast<unsigned>(m_width * scale),
+                   static_cast<unsigned>(m_height * scale));
+}
+
+X11Surface::~X11Surface() {
+    XFreePixmap(m_display, m_picture);
+    if (m_inputContext != nullptr) {
+        XDestroyIC(m_inputContext);
+    }
+    XFreeGC(m_display, m_gc);
+    XDestroyWindow(m_display, m_window);
+}
+
+void X11Surface::SetWindowManagerProperties(const SurfaceDescription& description) {
+    XSizeHints* sizeHints = XAllocSizeHints();
+    // A fixed size, and a position that names the window itself rather than its frame.
+    sizeHints->flags = PPosition | USPosition | PSize | PMinSize | PMaxSize | PWinGravity;
+    sizeHints->x = m_rootOrigin.x;
+    sizeHints->y = m_rootOrigin.y;
+    sizeHints->width = sizeHints->min_width = sizeHints->max_width = m_width * m_scale;
+    sizeHints->height = sizeHints->min_height = sizeHints->max_height = m_height * m_scale;
+    sizeHints->win_gravity = StaticGravity;
+    XSetWMNormalHints(m_display, m_window, sizeHints);
+    XFree(sizeHints);
+
+    XWMHints* wmHints = XAllocWMHints();
+    wmHints->flags = InputHint | StateHint;
+    wmHints->input = True;
+    wmHints->initial_state = NormalState;
+    XSetWMHints(m_display, m_window, wmHints);
+    XFree(wmHints);
+
+    XClassHint* classHint = XAllocClassHint();
+    std::string name = "pyatnashki";
+    classHint->res_name = name.data();
+    classHint->res_class = name.data();
+    XSetClassHint(m_display, m_window, classHint);
+    XFree(classHint);
+
+    std::array<Atom, 2> protocols = {m_atoms.wmDeleteWindow, m_atoms.netWmPing};
+    XSetWMProtocols(m_display, m_window, protocols.data(), static_cast<int>(protocols.size()));
+
+    const long pid = static_cast<long>(getpid());
+    XChangeProperty(m_display, m_window, m_atoms.netWmPid, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pid), 1);
+
+    const Atom windowType = m_ownerWindow != XlibNone ? m_atoms.netWmWindowTypeDialog : m_atoms.netWmWindowTypeNormal;
+    XChangeProperty(m_display, m_window, m_atoms.netWmWindowType, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&windowType), 1);
+
+    if (m_ownerWindow != XlibNone) {
+        XSetTransientForHint(m_display, m_window, m_ownerWindow);
+    }
+    if (!description.decorated) {
+        const std::array<long, MotifHintsLength> motifHints = {MotifHintsDecorations, 0, 0, 0, 0};
+        XChangeProperty(m_display, m_window, m_atoms.motifWmHints, m_atoms.motifWmHints, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(motifHints.data()), MotifHintsLength);
+    }
+}
+
+void X11Surface::AttachInputContext(const X11InputMethod& inputMethod) {
+    if (m_inputContext != nullptr) {
+        return;
+    }
+    m_inputContext = inputMethod.CreateContext(m_window);
+    const long inputMethodEvents = inputMethod.FilterEvents(m_inputContext);
+    if ((m_eventMask | inputMethodEvents) != m_eventMask) {
+        m_eventMask |= inputMethodEvents;
+        XSelectInput(m_display, m_window, m_eventMask);
+    }
+}
+
+void X11Surface::SetTitle(const std::string& title) {
+    XChangeProperty(m_display, m_window, m_atoms.netWmName, m_atoms.utf8String, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
+    // WM_NAME for window managers that predate UTF-8: Latin-1 where it fits, compound text otherwise.
+    std::string copy = title;
+    char* list[] = {copy.data()};
+    XTextProperty property{};
+    if (Xutf8TextListToTextProperty(m_display, list, 1, XStdICCTextStyle, &property) >= Success) {
+        XSetWMName(m_display, m_window, &property);
+        XFree(property.value);
+    }
+}
+
+void X11Surface::SetIcon(const Image& icon) {
+    // _NET_WM_ICON is width, height, then 0xAARRGGBB pixels, each in a C long as Xlib's format 32 wants.
+    std::vector<long> data;
+    data.reserve(2 + icon.Pixels().size());
+    data.push_back(icon.Width());
+    data.push_back(icon.Height());
+    for (std::uint32_t pixel : icon.Pixels()) {
+        data.push_back(static_cast<long>(pixel));
+    }
+    XChangeProperty(m_display, m_window, m_atoms.netWmIcon, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size()));
+}
+
+void X11Surface::Show(bool visible) {
+    if (visible) {
+        XMapWindow(m_display, m_window);
+    } else {
+        // Withdrawing tells a window manager too, which a bare unmap may not.
+        XWithdrawWindow(m_display, m_window, DefaultScreen(m_display));
+    }
+}
+
+void X11Surface::Present(const Image& framebuffer, const RECT& damage) {
+    const int width = std::min(m_width, framebuffer.Width());
+    const int height = std::min(m_height, framebuffer.Height());
+    const int left = std::clamp(damage.left, 0, width);
+    const int top = std::clamp(damage.top, 0, height);
+    const int right = std::clamp(damage.right, left, width);
+    const int bottom = std::clamp(damage.bottom, top, height);
+    if (right <= left || bottom <= top) {
+        return;
+    }
+    if (SendsFramebufferAsIs()) {
+        // The framebuffer's own rows go out; the server ignores the alpha byte of a 24-bit visual.
+        auto* pixels = const_cast<std::uint32_t*>(framebuffer.Row(top) + left);  // Xlib only reads them
+        Upload(pixels, framebuffer.Width(), left, top, right - left, bottom - top);
+    } else {
+        const int scaledWidth = (right - left) * m_scale;
+        m_scaled.resize(static_cast<std::size_t>(scaledWidth) * (bottom - top) * m_scale);
+        UpscaleNearest(framebuffer.Row(top) + left, framebuffer.Width(), m_scaled.data(), scaledWidth, 0, 0,
+                       right - left, bottom - top, m_scale);
+        Upload(m_scaled.data(), scaledWidth, left * m_scale, top * m_scale, scaledWidth, (bottom - top) * m_scale);
+        m_scaled.clear();
+        m_scaled.shrink_to_fit();
+    }
+    Repaint(left * m_scale, top * m_scale, (right - left) * m_scale, (bottom - top) * m_scale);
+}
+
+void X11Surface::Upload(std::uint32_t* pixels, int stride, int x, int y, int width, int height) {
+    const int screen = DefaultScreen(m_display);
+    Visual* visual = DefaultVisual(m_display, screen);
+    const auto depth = static_cast<unsigned>(DefaultDepth(m_display, screen));
+    if (m_visualIsRgb32) {
+        XImage* image = XCreateImage(m_display, visual, depth, ZPixmap, 0, reinterpret_cast<char*>(pixels),
+                                     static_cast<unsigned>(width), static_cast<unsigned>(height), 32, stride * 4);
+        if (image == nullptr) {
+            return;
+        }
+        image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;  // host-order words
+        XPutImage(m_display, m_picture, m_gc, image, 0, 0, x, y, static_cast<unsigned>(width),
+                  static_cast<unsigned>(height));
+        image->data = nullptr;  // the pixels are not Xlib's to free
+        XDestroyImage(image);
+        return;
+    }
+    // Any other visual: each pixel is converted through its masks.
+    XImage* image = XCreateImage(m_display, visual, depth, ZPixmap, 0, nullptr, static_cast<unsigned>(width),
+                                 static_cast<unsigned>(height), 32, 0);
+    if (image == nullptr) {
+        return;
+    }
+    std::vector<char> converted(static_cast<std::size_t>(image->bytes_per_line) * height);
+    image->data = converted.data();
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) {
+            const std::uint32_t rgb = pixels[static_cast<std::size_t>(row) * stride + column];
+            XPutPixel(image, column, row,
+                      ShiftIntoMask((rgb >> 16) & 0xFF, visual->red_mask) |
+                          ShiftIntoMask((rgb >> 8) & 0xFF, visual->green_mask) |
+                          ShiftIntoMask(rgb & 0xFF, visual->blue_mask));
+        }
+    }
+    XPutImage(m_display, m_picture, m_gc, image, 0, 0, x, y, static_cast<unsigned>(width),
+              static_cast<unsigned>(height));
+    image->data = nullptr;
+    XDestroyImage(image);
+}
+
+void X11Surface::Repaint(int x, int y, int width, int height) {
+    m_painted = m_painted || m_mapped;
+    const int windowWidth = m_width * m_scale;
+    const int windowHeight = m_height * m_scale;
+    const int left = std::clamp(x, 0, windowWidth);
+    const int top = std::clamp(y, 0, windowHeight);
+    const int right = std::clamp(x + width, left, windowWidth);
+    const int bottom = std::clamp(y + height, top, windowHeight);
+    if (right > left && bottom > top) {
+        XCopyArea(m_display, m_picture, m_window, m_gc, left, top, static_cast<unsigned>(right - left),
+                  static_cast<unsigned>(bottom - top), left, top);
+    }
+}

@@ -1,0 +1,77 @@
+// One top-level X window: its properties for the window manager and the picture it shows.
+#pragma once
+
+#include "platform/backend/x11/XlibHeaders.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/backend/Backend.h"
+#include "platform/backend/x11/X11Atoms.h"
+
+class X11InputMethod;
+
+class X11Surface {
+public:
+    // Creates the window, unmapped, at the description's place in screen pixels times `scale`.
+    X11Surface(Display* display, const X11Atoms& atoms, const SurfaceDescription& description, int scale,
+               XWindow ownerWindow);
+    ~X11Surface();
+    X11Surface(const X11Surface&) = delete;
+    X11Surface& operator=(const X11Surface&) = delete;
+
+    XWindow Handle() const { return m_window; }
+    XWindow OwnerHandle() const { return m_ownerWindow; }
+    // The input context for text typed into the window, from `inputMethod`; made once.
+    void AttachInputContext(const X11InputMethod& inputMethod);
+    XIC InputContext() const { return m_inputContext; }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+
+    void SetTitle(const std::string& title);
+    void Show(bool visible);
+    bool IsMapped() const { return m_mapped; }
+    // TRUE once an Expose has been answered: the window shows its picture.
+    bool IsPainted() const { return m_painted; }
+    void SetMapped(bool mapped) { m_mapped = mapped; }
+
+    // Copies the damaged part of the framebuffer (scaled up) into the kept picture and shows it.
+    void Present(const Image& framebuffer, const RECT& damage);
+    // Shows a part of the kept picture again, in window pixels (after an Expose).
+    void Repaint(int x, int y, int width, int height);
+    // TRUE when framebuffer pixels go to the server as they are: no scaling, a 0x00RRGGBB visual.
+    bool SendsFramebufferAsIs() const { return m_scale == 1 && m_visualIsRgb32; }
+
+    // The window's top-left on the root window, in window (scaled) pixels.
+    POINT RootOrigin() const { return m_rootOrigin; }
+    void SetRootOrigin(POINT origin) { m_rootOrigin = origin; }
+    bool IsReparented() const { return m_reparented; }
+    void SetReparented(bool reparented) { m_reparented = reparented; }
+
+private:
+    void SetWindowManagerProperties(const SurfaceDescription& description);
+    void SetIcon(const Image& icon);
+    // Puts window pixels 0x00RRGGBB, `width` x `height` with `stride` pixels a row, into the kept picture.
+    void Upload(std::uint32_t* pixels, int stride, int x, int y, int width, int height);
+
+    Display* m_display;
+    const X11Atoms& m_atoms;
+    XWindow m_window = XlibNone;
+    XWindow m_ownerWindow = XlibNone;
+    GC m_gc = nullptr;
+    XIC m_inputContext = nullptr;
+    int m_scale;
+    long m_eventMask;
+    int m_width;   // framebuffer pixels
+    int m_height;
+    bool m_mapped = false;
+    bool m_painted = false;
+    bool m_reparented = false;
+    POINT m_rootOrigin{};
+
+    // The last presented picture, kept by the server, so that an Expose costs no upload.
+    Pixmap m_picture = XlibNone;
+    bool m_visualIsRgb32 = false;
+    std::vector<std::uint32_t> m_scaled;  // the damaged part scaled up, while it is uploaded
+};
