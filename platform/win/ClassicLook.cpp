@@ -19,10 +19,6 @@ void Frame(CDC& dc, RECT& rect, COLORREF topLeft, COLORREF bottomRight) {
     rect.bottom -= 1;
 }
 
-RECT Offset(RECT rect, int dx, int dy) {
-    return RECT{rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
-}
-
 // The 12 x 12 radio glyph: 'S' shadow, 'H' highlight, 'D' dark shadow, 'F' face, 'W' the well,
 // on the arcs of the classic round button; '.' stays the background.
 constexpr std::array<std::string_view, 12> kRadioGlyph = {
@@ -155,16 +151,16 @@ RECT DrawPushButtonFrame(CDC& dc, const RECT& rect, Pressed pressed, Default isD
     if (flat == Flat::Yes) {
         Frame(dc, inner, kText, kText);
     } else if (pressed == Pressed::Yes) {
+        // One shadow line, and the face where the unpressed button has its inner frame.
         Frame(dc, inner, kShadow, kShadow);
         dc.FillSolidRect(inner, kFace);
-        inner = RECT{inner.left + 1, inner.top + 1, inner.right - 1, inner.bottom - 1};
-        return Offset(inner, 1, 1);
+        return RECT{inner.left + 1, inner.top + 1, inner.right - 1, inner.bottom - 1};
     } else {
         Frame(dc, inner, kHighlight, kDarkShadow);
         Frame(dc, inner, kFace, kShadow);
     }
     dc.FillSolidRect(inner, kFace);
-    return pressed == Pressed::Yes ? Offset(inner, 1, 1) : inner;
+    return inner;
 }
 
 RECT DrawClientEdge(CDC& dc, const RECT& rect) {

@@ -25,8 +25,8 @@ enum class Enabled { No, Yes };
 enum class Checked { No, Yes };
 enum class Focused { No, Yes };
 
-// A push button's frame and face; returns the rectangle inside the frame, moved one pixel right
-// and down for a pressed button, where the content of a pressed button goes.
+// A push button's frame and face; returns the rectangle inside the frame, the same pressed or not
+// (the caller moves the content of a pressed button one pixel right and down).
 RECT DrawPushButtonFrame(CDC& dc, const RECT& rect, Pressed pressed, Default isDefault, Flat flat);
 // The edges of the extended styles: client edge (2 px, sunken), static edge (1 px),
 // window edge (2 px, raised), dialog-modal frame; each returns the rectangle inside it.

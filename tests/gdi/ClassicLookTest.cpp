@@ -68,9 +68,9 @@ TEST(ClassicLook, PushButtonFrames) {
         {"default", Pressed::No, Default::Yes, Flat::No, {kText, kHighlight, kFace, kFace},
          {kText, kDarkShadow, kShadow, kFace}, RECT{3, 3, 17, 11}},
         {"pressed", Pressed::Yes, Default::No, Flat::No, {kShadow, kFace, kFace}, {kShadow, kFace, kFace},
-         RECT{3, 3, 19, 13}},
+         RECT{2, 2, 18, 12}},
         {"pressed default", Pressed::Yes, Default::Yes, Flat::No, {kText, kShadow, kFace}, {kText, kShadow, kFace},
-         RECT{4, 4, 18, 12}},
+         RECT{3, 3, 17, 11}},
         {"flat", Pressed::No, Default::No, Flat::Yes, {kText, kFace, kFace}, {kText, kFace, kFace},
          RECT{1, 1, 19, 13}},
     };

@@ -160,3 +160,22 @@ void firefly(Painter& painter, Point centre, double size, Colour colour)
 }
 
 }
+
+namespace sceneKit {
+
+std::vector<Point> roundedRectangle(Rectangle rectangle, double radius)
+{
+    const double right = rectangle.left + rectangle.width;
+    const double bottom = rectangle.top + rectangle.height;
+    const Point centres[] = {{right - radius, bottom - radius}, {rectangle.left + radius, bottom - radius},
+                             {rectangle.left + radius, rectangle.top + radius}, {right - radius, rectangle.top + radius}};
+    std::vector<Point> outline;
+    for (int corner = 0; corner < 4; ++corner)
+        for (int step = 0; step <= 8; ++step) {
+            const double angle = (corner + step / 8.0) * std::numbers::pi / 2;
+            outline.push_back({centres[corner].x + std::cos(angle) * radius, centres[corner].y + std::sin(angle) * radius});
+        }
+    return outline;
+}
+
+}

@@ -5,6 +5,8 @@
 #include "Painter.h"
 #include "Random.h"
 
+#include <vector>
+
 namespace sceneKit {
 
 // A paint that runs from colour `from` at point `start` to colour `to` at point `end`.
@@ -29,5 +31,12 @@ void mushroom(Painter& painter, Point base, double height, double capRadius, Col
               Colour stem);
 // A small light in the dark: a bright dot inside its own glow.
 void firefly(Painter& painter, Point centre, double size, Colour colour);
+
+}
+
+namespace sceneKit {
+
+// The outline of a rectangle with circular corners.
+std::vector<Point> roundedRectangle(Rectangle rectangle, double radius);
 
 }

@@ -1,0 +1,34 @@
+// One picture of the picture modes: its sixteen pieces, its preview, and the checks that they fit.
+#pragma once
+
+#include "Canvas.h"
+#include "OutputWriter.h"
+#include "Scene.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+struct BitmapEntry {
+    int id;
+    int width;
+    int height;
+};
+
+class PictureSet {
+public:
+    PictureSet(std::string name, const Scene& scene, std::array<BitmapEntry, 16> pieces, BitmapEntry preview);
+
+    // Renders, cuts and writes every bitmap of the set; throws when the pieces are too alike.
+    void generate(const OutputWriter& output) const;
+
+private:
+    // What a tile shows of a piece: the cell-sized middle that the centred image puts in view.
+    static Canvas visiblePart(const Canvas& piece);
+    void checkVariety(const std::vector<Canvas>& visibleParts) const;
+
+    std::string name_;
+    const Scene& scene_;
+    std::array<BitmapEntry, 16> pieces_;
+    BitmapEntry preview_;
+};
