@@ -49,6 +49,12 @@ BOOL CStdioFile::Open(const char* path, UINT flags) {
     if (descriptor < 0) {
         return FALSE;
     }
+    // A folder opens for reading on Linux, but it is no file to read lines from.
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || S_ISDIR(status.st_mode)) {
+        ::close(descriptor);
+        return FALSE;
+    }
     m_file = ::fdopen(descriptor, streamMode);
     if (m_file == nullptr) {
         ::close(descriptor);
