@@ -1,0 +1,363 @@
+// The X11 backend in a private X server: windows and their hints, pictures, input, focus, waiting.
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+
+#include "tests/e2e/backend/X11Fixture.h"
+
+namespace {
+
+constexpr std::uint32_t Teal = 0xFF008080;
+
+SurfaceDescription Description(const std::string& title, int width = 120, int height = 90) {
+    SurfaceDescription description;
+    description.title = title;
+    description.x = 100;
+    description.y = 80;
+    description.width = width;
+    description.height = height;
+    return description;
+}
+
+std::vector<unsigned long> LongProperty(Display* display, XWindow window, const char* name) {
+    Atom type = XlibNone;
+    int format = 0;
+    unsigned long length = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> values;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 4096, False, AnyPropertyType, &type,
+                           &format, &length, &remaining, &data) == Success &&
+        data != nullptr) {
+        const auto* longs = reinterpret_cast<const unsigned long*>(data);
+        values.assign(longs, longs + length);
+        XFree(data);
+    }
+    return values;
+}
+
+std::int64_t ProcessCpuMicroseconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000LL + usage.ru_utime.tv_usec +
+           usage.ru_stime.tv_usec;
+}
+
+}  // namespace
+
+using X11BackendTest = X11Fixture;
+
+TEST_F(X11BackendTest, OpenWithoutAServerGivesOneLineNamingTheDisplay) {
+    setenv("DISPLAY", ":65000", 1);
+    std::string error;
+    EXPECT_EQ(X11Backend::Open(error), nullptr);
+    EXPECT_EQ(error, "cannot open display :65000");
+}
+
+TEST_F(X11BackendTest, MainWindowCarriesTitleClassIconAndFixedSize) {
+    OpenBackend();
+    const Image icon(16, 16, 0xFFFF0000);
+    SurfaceDescription description = Description("Игра");
+    description.icon = &icon;
+    ShowFilledSurface(description, Teal);
+    const XWindow window = FindWindow("Игра");
+    ASSERT_NE(window, XlibNone);
+
+    XClassHint classHint{};
+    ASSERT_NE(XGetClassHint(m_display, window, &classHint), 0);
+    EXPECT_STREQ(classHint.res_name, "pyatnashki");
+    EXPECT_STREQ(classHint.res_class, "pyatnashki");
+    XFree(classHint.res_name);
+    XFree(classHint.res_class);
+
+    XSizeHints hints{};
+    long supplied = 0;
+    ASSERT_NE(XGetWMNormalHints(m_display, window, &hints, &supplied), 0);
+    EXPECT_EQ(hints.min_width, 120);
+    EXPECT_EQ(hints.max_width, 120);
+    EXPECT_EQ(hints.min_height, 90);
+    EXPECT_EQ(hints.max_height, 90);
+
+    const std::vector<unsigned long> iconData = LongProperty(m_display, window, "_NET_WM_ICON");
+    ASSERT_EQ(iconData.size(), 2u + 16u * 16u);
+    EXPECT_EQ(iconData[0], 16u);
+    EXPECT_EQ(iconData[2] & 0xFFFFFFFFu, 0xFFFF0000u);
+
+    XWindow owner = XlibNone;
+    EXPECT_EQ(XGetTransientForHint(m_display, window, &owner), 0) << "a main window has no owner";
+    EXPECT_TRUE(LongProperty(m_display, window, "_MOTIF_WM_HINTS").empty()) << "a main window keeps its frame";
+
+    m_backend->SetSurfaceTitle(1, "Game");
+    PumpFor(20);
+    EXPECT_EQ(FindWindow("Game"), window);
+}
+
+TEST_F(X11BackendTest, BorderlessDialogIsTransientForItsOwnerAndUndecorated) {
+    OpenBackend();
+    const int owner = ShowFilledSurface(Description("Owner"), Teal);
+    SurfaceDescription description = Description("Name", 60, 40);
+    description.decorated = false;
+    description.owner = owner;
+    ShowFilledSurface(description, Teal);
+    const XWindow dialog = FindWindow("Name");
+    XWindow transientFor = XlibNone;
+    ASSERT_NE(XGetTransientForHint(m_display, dialog, &transientFor), 0);
+    EXPECT_EQ(transientFor, FindWindow("Owner"));
+    const std::vector<unsigned long> motif = LongProperty(m_display, dialog, "_MOTIF_WM_HINTS");
+    ASSERT_EQ(motif.size(), 5u);
+    EXPECT_EQ(motif[0] & 2u, 2u) << "the decorations field is given";
+    EXPECT_EQ(motif[2], 0u) << "no decorations";
+}
+
+TEST_F(X11BackendTest, PresentShowsTheDamagedPartAndExposeRestoresIt) {
+    OpenBackend();
+    const int surface = ShowFilledSurface(Description("Picture"), Teal);
+    const XWindow window = FindWindow("Picture");
+    Image picture(120, 90, Teal);
+    for (int y = 10; y < 20; ++y) {
+        for (int x = 30; x < 50; ++x) {
+            picture.SetPixel(x, y, 0xFFFFFF00);
+        }
+    }
+    picture.SetPixel(100, 70, 0xFFFF00FF);  // outside the damage: must not show
+    m_backend->Present(surface, picture, RECT{30, 10, 50, 20});
+    PumpFor(20);
+    EXPECT_EQ(PixelAt(window, 30, 10), 0xFFFF00u);
+    EXPECT_EQ(PixelAt(window, 49, 19), 0xFFFF00u);
+    EXPECT_EQ(PixelAt(window, 50, 20), 0x008080u);
+    EXPECT_EQ(PixelAt(window, 100, 70), 0x008080u);
+
+    // Another window covers ours and goes: the server asks us to paint the hole again.
+    XSetWindowAttributes attributes{};
+    attributes.background_pixel = 0xFFFFFF;
+    attributes.override_redirect = True;
+    const XWindow cover = XCreateWindow(m_display, DefaultRootWindow(m_display), 100, 80, 120, 90, 0, CopyFromParent,
+                                        InputOutput, CopyFromParent, CWBackPixel | CWOverrideRedirect, &attributes);
+    XMapWindow(m_display, cover);
+    XSync(m_display, False);
+    EXPECT_EQ(PixelAt(DefaultRootWindow(m_display), 100 + 40, 80 + 15), 0xFFFFFFu) << "the cover is over us";
+    XDestroyWindow(m_display, cover);
+    XSync(m_display, False);
+    PumpFor(50);
+    EXPECT_EQ(PixelAt(DefaultRootWindow(m_display), 100 + 40, 80 + 15), 0xFFFF00u);
+    EXPECT_EQ(PixelAt(DefaultRootWindow(m_display), 100 + 5, 80 + 5), 0x008080u);
+}
+
+TEST_F(X11BackendTest, ClicksKeysAndCloseRequestsArriveAsBackendEvents) {
+    OpenBackend();
+    const int surface = ShowFilledSurface(Description("Input"), Teal);
+    const XWindow window = FindWindow("Input");
+
+    SendButton(window, ButtonPress, 33, 35, Button1);
+    std::vector<BackendEvent> events =
+        PumpUntil([](const BackendEvent& event) { return event.type == BackendEvent::Type::MouseDown; });
+    EXPECT_EQ(events.back().surface, surface);
+    EXPECT_EQ(events.back().x, 33);
+    EXPECT_EQ(events.back().y, 35);
+    EXPECT_EQ(events.back().button, 1);
+    SendButton(window, ButtonRelease, 34, 36, Button1);
+    events = PumpUntil([](const BackendEvent& event) { return event.type == BackendEvent::Type::MouseUp; });
+    EXPECT_EQ(events.back().x, 34);
+
+    struct KeyCase {
+        KeySym keySym;
+        unsigned state;
+        UINT virtualKey;
+        unsigned modifiers;
+    };
+    const KeyCase keyCases[] = {
+        {XK_F2, 0, VK_F2, 0},
+        {XK_F3, 0, VK_F3, 0},
+        {XK_Return, 0, VK_RETURN, 0},
+        {XK_Escape, 0, VK_ESCAPE, 0},
+        {XK_Tab, ShiftMask, VK_TAB, BackendEvent::Shift},
+        {XK_Left, 0, VK_LEFT, 0},
+        {XK_c, ControlMask, 'C', BackendEvent::Control},
+        {XK_space, Mod1Mask, VK_SPACE, BackendEvent::Alt},
+    };
+    for (const KeyCase& keyCase : keyCases) {
+        SendKey(window, KeyPress, keyCase.keySym, keyCase.state);
+        events = PumpUntil([](const BackendEvent& event) { return event.type == BackendEvent::Type::KeyDown; });
+        EXPECT_EQ(events.back().key, keyCase.virtualKey) << XKeysymToString(keyCase.keySym);
+        EXPECT_EQ(events.back().modifiers, keyCase.modifiers) << XKeysymToString(keyCase.keySym);
+    }
+
+    // Alt+F4 reaches us only where no window manager took it: then it is the close request.
+    SendKey(window, KeyPress, XK_F4, Mod1Mask);
+    events = PumpUntil([](const BackendEvent& event) {
+        return event.type == BackendEvent::Type::Close || event.type == BackendEvent::Type::KeyDown;
+    });
+    EXPECT_EQ(events.back().type, BackendEvent::Type::Close);
+
+    XEvent message{};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = window;
+    message.xclient.message_type = XInternAtom(m_display, "WM_PROTOCOLS", False);
+    message.xclient.format = 32;
+    message.xclient.data.l[0] = static_cast<long>(XInternAtom(m_display, "WM_DELETE_WINDOW", False));
+    XSendEvent(m_display, window, False, NoEventMask, &message);
+    events = PumpUntil([](const BackendEvent& event) { return event.type == BackendEvent::Type::Close; });
+    EXPECT_EQ(events.back().surface, surface);
+}
+
+TEST_F(X11BackendTest, TypedTextFollowsTheLayoutSoCyrillicArrives) {
+    OpenBackend();
+    ShowFilledSurface(Description("Typing"), Teal);
+    const XWindow window = FindWindow("Typing");
+    // A Russian layout, as far as one key goes: a free key code gets the letter zhe.
+    int minimum = 0;
+    int maximum = 0;
+    XDisplayKeycodes(m_display, &minimum, &maximum);
+    int perCode = 0;
+    KeySym* map = XGetKeyboardMapping(m_display, static_cast<KeyCode>(minimum), maximum - minimum + 1, &perCode);
+    int freeCode = 0;
+    for (int code = maximum; code >= minimum && freeCode == 0; --code) {
+        if (map[(code - minimum) * perCode] == NoSymbol) {
+            freeCode = code;
+        }
+    }
+    XFree(map);
+    ASSERT_NE(freeCode, 0);
+    KeySym zhe[2] = {XK_Cyrillic_zhe, XK_Cyrillic_ZHE};
+    XChangeKeyboardMapping(m_display, freeCode, 2, zhe, 1);
+    XSync(m_display, False);
+    PumpFor(50);
+
+    const auto typed = [&](unsigned keycode, unsigned state) {
+        XEvent event{};
+        event.xkey.type = KeyPress;
+        event.xkey.window = window;
+        event.xkey.root = DefaultRootWindow(m_display);
+        event.xkey.keycode = keycode;
+        event.xkey.state = state;
+        event.xkey.same_screen = True;
+        XSendEvent(m_display, window, True, KeyPressMask, &event);
+        const std::vector<BackendEvent> events =
+            PumpUntil([](const BackendEvent& seen) { return seen.type == BackendEvent::Type::Text; });
+        return events.back().text;
+    };
+    EXPECT_EQ(typed(static_cast<unsigned>(freeCode), 0), "ж");
+    EXPECT_EQ(typed(static_cast<unsigned>(freeCode), ShiftMask), "Ж");
+    EXPECT_EQ(typed(XKeysymToKeycode(m_display, XK_q), 0), "q");
+
+    // Keys that type control characters come as keys only.
+    SendKey(window, KeyPress, XK_BackSpace, 0);
+    SendKey(window, KeyPress, XK_F2, 0);
+    const std::vector<BackendEvent> events =
+        PumpUntil([](const BackendEvent& event) { return event.key == VK_F2; });
+    for (const BackendEvent& event : events) {
+        EXPECT_NE(event.type, BackendEvent::Type::Text) << "text \"" << event.text << "\"";
+    }
+}
+
+TEST_F(X11BackendTest, PointerLeavingGivesAMoveOutsideTheSurface) {
+    OpenBackend();
+    const int surface = ShowFilledSurface(Description("Pointer"), Teal);
+    const XWindow root = DefaultRootWindow(m_display);
+    XWarpPointer(m_display, XlibNone, root, 0, 0, 0, 0, 100 + 20, 80 + 30);
+    std::vector<BackendEvent> events =
+        PumpUntil([](const BackendEvent& event) { return event.type == BackendEvent::Type::MouseMove; });
+    EXPECT_EQ(events.back().surface, surface);
+    EXPECT_EQ(events.back().x, 20);
+    EXPECT_EQ(events.back().y, 30);
+    XWarpPointer(m_display, XlibNone, root, 0, 0, 0, 0, 600, 600);
+    events = PumpUntil([](const BackendEvent& event) { return event.type == BackendEvent::Type::MouseMove; });
+    const BackendEvent& left = events.back();
+    EXPECT_TRUE(left.x < 0 || left.y < 0 || left.x >= 120 || left.y >= 90) << left.x << "," << left.y;
+}
+
+TEST_F(X11BackendTest, WithoutAWindowManagerNewWindowsTakeTheKeyboardAndGiveItBack) {
+    OpenBackend();
+    const int owner = ShowFilledSurface(Description("Owner"), Teal);
+    XWindow focused = XlibNone;
+    int revert = 0;
+    XGetInputFocus(m_display, &focused, &revert);
+    EXPECT_EQ(focused, FindWindow("Owner"));
+
+    SurfaceDescription description = Description("Modal", 50, 30);
+    description.owner = owner;
+    const int modal = ShowFilledSurface(description, Teal);
+    XGetInputFocus(m_display, &focused, &revert);
+    EXPECT_EQ(focused, FindWindow("Modal"));
+
+    m_backend->DestroySurface(modal);
+    PumpFor(30);
+    XGetInputFocus(m_display, &focused, &revert);
+    EXPECT_EQ(focused, FindWindow("Owner"));
+}
+
+TEST_F(X11BackendTest, SurfaceOriginFollowsMoves) {
+    OpenBackend();
+    const int surface = ShowFilledSurface(Description("Moving"), Teal);
+    EXPECT_EQ(m_backend->SurfaceOrigin(surface).x, 100);
+    EXPECT_EQ(m_backend->SurfaceOrigin(surface).y, 80);
+    m_backend->MoveSurface(surface, 300, 200);
+    PumpFor(30);
+    int x = 0;
+    int y = 0;
+    XWindow child = XlibNone;
+    XTranslateCoordinates(m_display, FindWindow("Moving"), DefaultRootWindow(m_display), 0, 0, &x, &y, &child);
+    EXPECT_EQ(x, 300);
+    EXPECT_EQ(y, 200);
+    EXPECT_EQ(m_backend->SurfaceOrigin(surface).x, 300);
+    EXPECT_EQ(m_backend->SurfaceOrigin(surface).y, 200);
+}
+
+TEST_F(X11BackendTest, IdleWaitSleepsUntilTheDeadlineWithoutSpinning) {
+    OpenBackend();
+    ShowFilledSurface(Description("Idle"), Teal);
+    PumpFor(100);  // let start-up work (the input method) finish
+    const std::uint64_t start = m_backend->NowMilliseconds();
+    const std::int64_t cpuBefore = ProcessCpuMicroseconds();
+    EXPECT_FALSE(m_backend->WaitEvent(start + 300));
+    const std::uint64_t elapsed = m_backend->NowMilliseconds() - start;
+    const std::int64_t cpuUsed = ProcessCpuMicroseconds() - cpuBefore;
+    EXPECT_GE(elapsed, 300u);
+    EXPECT_LT(elapsed, 400u);
+    EXPECT_LT(cpuUsed, 20000) << "microseconds of CPU while waiting";
+}
+
+TEST_F(X11BackendTest, ScaleSettingEnlargesWindowsAndMapsInputBack) {
+    OpenBackend("scale = 2\n");
+    ASSERT_EQ(m_backend->Scale(), 2);
+    EXPECT_EQ(m_backend->ScreenSize().cx, 640);
+    EXPECT_EQ(m_backend->ScreenSize().cy, 512);
+    const int surface = ShowFilledSurface(Description("Big"), Teal);
+    const XWindow window = FindWindow("Big");
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(m_display, window, &attributes);
+    EXPECT_EQ(attributes.width, 240);
+    EXPECT_EQ(attributes.height, 180);
+    EXPECT_EQ(attributes.x, 200);
+
+    Image picture(120, 90, Teal);
+    picture.SetPixel(10, 20, 0xFFFFFFFF);
+    m_backend->Present(surface, picture, RECT{10, 20, 11, 21});
+    PumpFor(20);
+    // One framebuffer pixel is a block of two by two, nearest neighbour, no blending.
+    EXPECT_EQ(PixelAt(window, 20, 40), 0xFFFFFFu);
+    EXPECT_EQ(PixelAt(window, 21, 41), 0xFFFFFFu);
+    EXPECT_EQ(PixelAt(window, 22, 41), 0x008080u);
+    EXPECT_EQ(PixelAt(window, 19, 40), 0x008080u);
+
+    SendButton(window, ButtonPress, 41, 61, Button1);
+    const std::vector<BackendEvent> events =
+        PumpUntil([](const BackendEvent& event) { return event.type == BackendEvent::Type::MouseDown; });
+    EXPECT_EQ(events.back().x, 20);
+    EXPECT_EQ(events.back().y, 30);
+    EXPECT_EQ(m_backend->SurfaceOrigin(surface).x, 100);
+}
+
+TEST_F(X11BackendTest, ScaleComesFromXftDpiUnlessTheSettingSaysOtherwise) {
+    const char* resources = "Xft.dpi:\t192\n";
+    XChangeProperty(m_display, DefaultRootWindow(m_display), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(resources), static_cast<int>(std::strlen(resources)));
+    XSync(m_display, False);
+    OpenBackend();
+    EXPECT_EQ(m_backend->Scale(), 2);
+    m_backend.reset();
+    OpenBackend("scale = 1\n");
+    EXPECT_EQ(m_backend->Scale(), 1);
+}
