@@ -41,13 +41,25 @@ public:
 
 protected:
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    // Makes the window and its controls; a dialog laid out at run time (a message box) replaces it.
+    virtual BOOL CreateDialogWindow(CWnd* owner);
+    // The top-level window of a dialog with a client area of `clientSize` pixels, bound to this
+    // object, not yet shown and not yet placed.
+    Window* CreateTopLevelWindow(const CString& caption, DWORD style, DWORD exStyle, SIZE clientSize, CWnd* owner,
+                                 UINT menuId);
+    // Places the window, runs WM_INITDIALOG and gives the first tab stop the focus when asked.
+    void InitializeDialog();
 
 private:
     BOOL CreateFromTemplate(CWnd* owner);
+    CWnd* FindOwner();
+    void MoveFocus(int direction);
+    void MoveInRadioGroup(int direction);
+    void PressDefaultButton();
 
     UINT m_templateId;
     CWnd* m_parent;
     bool m_modalEnded = false;
     int m_modalResult = 0;
-    CWnd* m_disabledOwner = nullptr;
+    HWND m_disabledOwner = nullptr;
 };

@@ -39,14 +39,22 @@ public:
     int GetMenuString(UINT id, CString& text, UINT flags) const;
     CMenu* GetSubMenu(int position) const;
     // Shows the menu as a popup at screen (x, y) and runs its modal loop; the chosen command
-    // goes to `owner` as WM_COMMAND (or WM_SYSCOMMAND for a system menu).
+    // goes to `owner` as WM_COMMAND (or WM_SYSCOMMAND for a system menu). With TPM_RETURNCMD
+    // the command is returned instead (0 for none).
     BOOL TrackPopupMenu(UINT flags, int x, int y, CWnd* owner);
+
+    // The system menu that a window with WS_SYSMENU starts with.
+    static std::unique_ptr<CMenu> MakeSystemMenu();
 
 private:
     std::unique_ptr<Menu> m_owned;
 };
 
+// The item with command `id` anywhere in `menu` and its popups; nullptr when there is none.
+MenuItem* FindMenuItem(Menu& menu, UINT id);
+
 inline constexpr UINT MF_BYCOMMAND = 0x0000;
+inline constexpr UINT TPM_RETURNCMD = 0x0100;  // TrackPopupMenu returns the command instead of sending it
 inline constexpr UINT MF_BYPOSITION = 0x0400;
 inline constexpr UINT MF_ENABLED = 0x0000;
 

@@ -19,6 +19,9 @@ public:
     const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
 
     virtual BOOL InitInstance();
+    // The application's own loop, for an InitInstance that returns TRUE: it runs until the
+    // main window is gone.
+    virtual int Run();
     virtual int ExitInstance() { return 0; }
     void OnHelp() {}
     void SetRegistryKey(LPCTSTR key) { m_registryKey = key; }
@@ -49,6 +52,9 @@ BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* controls);
 // Sets the backend and the executable's path (argv[0]), runs InitInstance of the one
 // application object and returns the process's exit code.
 int AfxWinMain(std::unique_ptr<Backend> backend, const char* executablePath);
-// The backend every window, timer and input goes through.
+// The backend every window, timer and input goes through. Setting a new one (or nullptr)
+// destroys every window of the old one.
 Backend& AfxGetBackend();
 void AfxSetBackend(std::unique_ptr<Backend> backend);
+// Names the executable, whose base name is the application's name when it was given none.
+void AfxSetExecutablePath(const char* executablePath);

@@ -121,6 +121,7 @@ inline constexpr UINT WM_CHAR = 0x0102;
 inline constexpr UINT WM_SYSKEYDOWN = 0x0104;
 inline constexpr UINT WM_SYSKEYUP = 0x0105;
 inline constexpr UINT WM_SYSCHAR = 0x0106;
+inline constexpr UINT WM_UNICHAR = 0x0109;  // a typed character as a code point
 inline constexpr UINT WM_KEYLAST = 0x0109;
 inline constexpr UINT WM_INITDIALOG = 0x0110;
 inline constexpr UINT WM_COMMAND = 0x0111;
@@ -133,6 +134,7 @@ inline constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
 inline constexpr UINT WM_CUT = 0x0300;
 inline constexpr UINT WM_COPY = 0x0301;
 inline constexpr UINT WM_PASTE = 0x0302;
+inline constexpr UINT WM_CAPTURECHANGED = 0x0215;
 inline constexpr UINT WM_USER = 0x0400;
 
 // Button messages, notifications and styles.
@@ -161,6 +163,8 @@ inline constexpr DWORD PBS_SMOOTH = 0x01;
 // Edit.
 inline constexpr UINT EM_GETSEL = 0x00B0;
 inline constexpr UINT EM_SETSEL = 0x00B1;
+inline constexpr UINT EN_CHANGE = 0x0300;
+inline constexpr UINT PBM_GETRANGE = WM_USER + 7;
 
 // Window styles.
 inline constexpr DWORD WS_OVERLAPPED = 0x00000000;
@@ -204,6 +208,7 @@ inline constexpr DWORD SS_BLACKFRAME = 0x7;
 inline constexpr DWORD SS_BITMAP = 0xE;
 inline constexpr DWORD SS_TYPEMASK = 0x1F;
 inline constexpr DWORD SS_NOPREFIX = 0x80;
+inline constexpr DWORD SS_EDITCONTROL = 0x2000;  // word wrap for left-aligned text too
 
 // SetWindowPos flags, as ModifyStyle takes them.
 inline constexpr UINT SWP_NOSIZE = 0x0001;
@@ -212,6 +217,7 @@ inline constexpr UINT SWP_NOSIZE = 0x0001;
 inline constexpr int SW_HIDE = 0;
 inline constexpr int SW_SHOWNORMAL = 1;
 inline constexpr int SW_SHOW = 5;
+inline constexpr int SW_SHOWNA = 8;
 
 // System commands and metrics.
 inline constexpr UINT SC_SIZE = 0xF000;
@@ -220,6 +226,8 @@ inline constexpr UINT SC_MINIMIZE = 0xF020;
 inline constexpr UINT SC_CLOSE = 0xF060;
 inline constexpr UINT SC_KEYMENU = 0xF100;
 inline constexpr UINT SC_RESTORE = 0xF120;
+inline constexpr int SM_CXSCREEN = 0;
+inline constexpr int SM_CYSCREEN = 1;
 inline constexpr int SM_CXICON = 11;
 inline constexpr int SM_CYICON = 12;
 inline constexpr WPARAM ICON_SMALL = 0;

@@ -11,6 +11,7 @@
 
 class CWnd;
 class CMenu;
+class Menu;
 
 // The window classes the system knows; each has its own window procedure.
 enum class WindowKind { Dialog, Button, Edit, Static, ProgressBar, PopupMenu };
@@ -52,6 +53,11 @@ struct ProgressState {
     int position = 0;
 };
 
+struct PopupState {
+    Menu* menu = nullptr;         // what a popup menu window shows
+    int highlight = -1;           // the item under the mouse or chosen by the arrow keys
+};
+
 struct StaticState {
     HBITMAP image = nullptr;             // SS_BITMAP
     std::unique_ptr<Image> ownedImage;   // a template's bitmap, loaded by the dialog
@@ -79,6 +85,7 @@ struct Window {
     EditState edit;
     ProgressState progress;
     StaticState picture;
+    PopupState popup;
     std::unique_ptr<TopLevelState> top;
 
     RECT update;                 // invalid part of the client area, client pixels
@@ -86,6 +93,9 @@ struct Window {
     bool ncInvalid = true;       // the non-client edges want drawing
     bool painting = false;       // inside BeginPaint of this window
     bool destroying = false;
+
+    // Cuts the ties to the attached object and the wrapper when the window goes.
+    void DetachObjects();
 
     bool IsTopLevel() const { return parent == nullptr; }
     Window* Root();
@@ -140,6 +150,10 @@ void EndPaint(Window* window);
 void Invalidate(Window* window, const RECT* rect, bool erase);
 void InvalidateFrame(Window* window);
 void Validate(Window* window);
+// Adds framebuffer pixels of a top-level window to what the next present shows.
+void AddDamage(Window& topLevel, const RECT& framebufferRect);
+// Draws the non-client edges of a window (and a top-level window's menu bar).
+void DrawNonClient(Window& window);
 
 // --- Tree -----------------------------------------------------------------------------------
 bool IsAlive(const Window* window);

@@ -122,3 +122,5 @@ private:
 // Cursor position in screen pixels: while a click is handled, the position of that click.
 BOOL GetCursorPos(LPPOINT point);
 int GetSystemMetrics(int index);
+// The high bit is set while Shift, Control or Alt (VK_MENU) is held, as the last input had it.
+short GetKeyState(int virtualKey);
