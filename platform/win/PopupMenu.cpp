@@ -105,7 +105,7 @@ void PaintItem(CDC& dc, const MenuItem& item, const RECT& rect, bool highlighted
 class PopupSession {
 public:
     PopupSession(Menu& menu, POINT screenPoint, Window* owner, Window* bar, int barItem)
-        : m_menu(menu), m_owner(owner), m_bar(bar), m_barItem(barItem) {
+        : m_menu(menu), m_bar(bar), m_barItem(barItem) {
         const PopupLayout layout = LayoutPopup(menu);
         WindowSystem& system = WindowSystem::Current();
         const SIZE screen = system.GetBackend().ScreenSize();
@@ -177,11 +177,18 @@ private:
         return -1;
     }
 
-    bool BarItemAt(const BackendEvent& event, int* index) const {
-        if (m_bar == nullptr || !window_system::IsAlive(m_bar) || event.surface != m_bar->top->surface) {
+    // Where the mouse is counts, not which surface the event came from: while a button is
+    // held, the surface it went down on keeps getting the events.
+    bool BarItemAt(POINT screen, int* index) const {
+        if (m_bar == nullptr || !window_system::IsAlive(m_bar)) {
             return false;
         }
-        return menu_bar::ItemAt(*m_bar, POINT{event.x, event.y}, index);
+        const POINT origin = window_system::FramebufferOriginOnScreen(*m_bar);
+        return menu_bar::ItemAt(*m_bar, POINT{screen.x - origin.x, screen.y - origin.y}, index);
+    }
+
+    bool InPopup(POINT screen) const {
+        return CRect(window_system::WindowRectOnScreen(*m_popup)).PtInRect(screen);
     }
 
     // The next item of the bar to the left or right, the system icon counting as the first.
@@ -234,10 +241,10 @@ private:
         case Type::MouseMove:
         case Type::MouseDown:
         case Type::MouseUp: {
-            const bool inPopup = event.surface == m_popup->top->surface;
+            const bool inPopup = InPopup(screen);
             const int item = inPopup ? ItemAtScreen(screen) : -1;
             int barItem = 0;
-            const bool onBar = BarItemAt(event, &barItem);
+            const bool onBar = BarItemAt(screen, &barItem);
             if (event.type == Type::MouseMove) {
                 if (onBar && barItem != m_barItem) {
                     Switch(barItem);
@@ -308,7 +315,6 @@ private:
     }
 
     Menu& m_menu;
-    Window* m_owner;
     Window* m_bar;
     int m_barItem;
     Window* m_popup = nullptr;
@@ -342,6 +348,12 @@ LRESULT PopupMenuProcedure(Window& window, UINT message, WPARAM wParam, LPARAM l
     default:
         return DefaultWindowProcedure(window, message, wParam, lParam);
     }
+}
+
+POINT PopupItemCentre(const Window& popup, int index) {
+    const PopupLayout layout = LayoutPopup(*popup.popup.menu);
+    const RECT& item = layout.items.at(static_cast<std::size_t>(index));
+    return POINT{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
 }
 
 UINT TrackPopup(Menu& menu, POINT screenPoint, Window* owner) {

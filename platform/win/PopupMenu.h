@@ -11,3 +11,5 @@ UINT TrackPopup(Menu& menu, POINT screenPoint, Window* owner);
 // arrow keys and the mouse may move to the neighbouring items. The chosen command is posted to
 // the window as WM_COMMAND, or WM_SYSCOMMAND from the system menu.
 void OpenMenuBarItem(Window& topLevel, int index);
+// The centre of item `index` of a popup menu window, in its client pixels.
+POINT PopupItemCentre(const Window& popup, int index);

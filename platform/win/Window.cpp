@@ -370,6 +370,7 @@ Window* CreateWindowRecord(WindowKind kind, const CString& text, DWORD style, DW
     WindowSystem& system = WindowSystem::Current();
     auto record = std::make_unique<Window>();
     Window* window = record.get();
+    window->serial = system.NextSerial();
     window->kind = kind;
     window->text = text;
     window->style = style;

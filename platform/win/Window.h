@@ -1,6 +1,7 @@
 // Window: the window system's own record of one window of the tree, and the operations on it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,6 +70,7 @@ struct Window {
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
+    std::uint64_t serial = 0;    // unique for the run, unlike the record's address
     int id = 0;
     WindowKind kind = WindowKind::Dialog;
     RECT rect;                   // children: in the parent's client pixels; top-level: the framebuffer on the screen

@@ -61,6 +61,7 @@ public:
     void MarkAlive(const Window* window) { m_alive.insert(window); }
     void MarkDead(const Window* window);
     bool IsAlive(const Window* window) const { return window != nullptr && m_alive.count(window) != 0; }
+    std::uint64_t NextSerial() { return ++m_lastSerial; }
 
     // Focus, activation, capture and the last input.
     Window* focus = nullptr;
@@ -129,6 +130,7 @@ private:
     std::vector<Timer> m_timers;
     std::vector<ModalFrame*> m_modalFrames;
     bool m_paintRequested = false;
+    std::uint64_t m_lastSerial = 0;
     std::map<UINT, std::unique_ptr<AcceleratorTable>> m_accelerators;
     std::map<Menu*, std::unique_ptr<CMenu>> m_menuWrappers;
 

@@ -1,0 +1,97 @@
+// HeadlessBackend: a virtual screen, a virtual clock and injected input, for tests and tools.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/backend/Backend.h"
+
+class HeadlessBackend : public Backend {
+public:
+    static constexpr int kScreenWidth = 1280;
+    static constexpr int kScreenHeight = 1024;
+    // A fixed calendar second to start from: 1 March 2024, 12:00:00 UTC.
+    static constexpr std::time_t kDefaultCalendarTime = 1709294400;
+
+    HeadlessBackend();
+
+    // --- Backend ---------------------------------------------------------------------------
+    std::uint64_t NowMilliseconds() override { return m_now; }
+    std::time_t CalendarTime() override;
+    SIZE ScreenSize() override { return SIZE{kScreenWidth, kScreenHeight}; }
+    int CreateSurface(const SurfaceDescription& description) override;
+    void DestroySurface(int surface) override;
+    void ShowSurface(int surface, bool visible) override;
+    void MoveSurface(int surface, int x, int y) override;
+    void SetSurfaceTitle(int surface, const std::string& title) override;
+    void Present(int surface, const Image& framebuffer, const RECT& damage) override;
+    POINT SurfaceOrigin(int surface) override;
+    // Never waits in real time: it hands out the next injected event, or nothing at once.
+    std::optional<BackendEvent> WaitEvent(std::optional<std::uint64_t> deadline) override;
+    void OnModalIdle(int surface, const std::string& text) override;
+    std::string ClipboardText() override { return m_clipboard; }
+    void SetClipboardText(const std::string& utf8) override { m_clipboard = utf8; }
+    bool RequestLogOff() override;
+
+    // --- The clocks ------------------------------------------------------------------------
+    void SetNow(std::uint64_t milliseconds) { m_now = milliseconds; }
+    void Advance(std::uint64_t milliseconds) { m_now += milliseconds; }
+    // The calendar clock runs on with the virtual clock from the second set here.
+    void SetCalendarTime(std::time_t seconds);
+
+    // --- Surfaces as the screen shows them -------------------------------------------------
+    struct Surface {
+        SurfaceDescription description;  // its title and position follow later changes
+        bool visible = false;
+        Image image;                     // what was presented so far
+    };
+    const Surface* FindSurface(int surface) const;
+    // Visible surfaces from the bottom of the stack to the top.
+    std::vector<int> VisibleSurfaces() const;
+    // The topmost visible surface holding a screen point; 0 for none.
+    int SurfaceAt(POINT screenPoint) const;
+    // Every visible surface drawn onto a black screen.
+    Image ScreenImage() const;
+    bool SaveSurfacePng(int surface, const std::string& path) const;
+
+    // --- Input at screen pixels ------------------------------------------------------------
+    void MoveMouse(POINT screenPoint, unsigned modifiers = 0);
+    void PressMouse(POINT screenPoint, unsigned modifiers = 0);
+    void ReleaseMouse(POINT screenPoint, unsigned modifiers = 0);
+    void PressKey(UINT virtualKey, unsigned modifiers = 0);
+    void ReleaseKey(UINT virtualKey, unsigned modifiers = 0);
+    void TypeText(const std::string& utf8);
+    // The window manager's close button of a surface.
+    void RequestClose(int surface);
+    void Inject(const BackendEvent& event) { m_events.push_back(event); }
+    bool HasPendingEvents() const { return !m_events.empty(); }
+
+    // --- The scripted user and the record of log-off requests ------------------------------
+    // Called whenever a modal loop is about to wait for input.
+    void SetModalIdleHandler(std::function<void(int surface, const std::string& text)> handler) {
+        m_modalIdleHandler = std::move(handler);
+    }
+    int LogOffRequests() const { return m_logOffRequests; }
+    void SetLogOffResult(bool accepted) { m_logOffAccepted = accepted; }
+
+private:
+    BackendEvent MouseEvent(BackendEvent::Type type, POINT screenPoint, unsigned modifiers);
+    void Raise(int surface);
+
+    std::uint64_t m_now = 0;
+    std::time_t m_calendarBase = kDefaultCalendarTime;
+    std::uint64_t m_calendarSetAt = 0;
+    std::map<int, Surface> m_surfaces;
+    std::vector<int> m_stack;  // bottom to top
+    int m_nextSurface = 1;
+    int m_pressedSurface = 0;  // the surface that keeps the mouse while the button is held
+    std::deque<BackendEvent> m_events;
+    std::string m_clipboard;
+    std::function<void(int, const std::string&)> m_modalIdleHandler;
+    int m_logOffRequests = 0;
+    bool m_logOffAccepted = true;
+};
