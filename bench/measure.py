@@ -1,0 +1,242 @@
+#!/usr/bin/env python3
+"""Measures pyatnashki and a reference fifteen puzzle side by side on a private Xvfb:
+start to first window mapped, resident memory, CPU while idle, click to first changed pixel."""
+
+import argparse
+import ctypes
+import os
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+CLIENT_HEIGHT = 582  # the main window's client area, below the menu bar
+
+
+def die_with_parent():
+    """Run in each child: the kernel ends it if this script is killed."""
+    ctypes.CDLL(None).prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
+
+
+def wait_until(condition, timeout, what, interval=0.02):
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() >= deadline:
+            raise RuntimeError(f"timed out waiting for {what}")
+        time.sleep(interval)
+
+
+class Bench:
+    """The private X server and folders, and the tools that drive and watch programs in them."""
+
+    def __init__(self, probe):
+        self.probe = probe
+        self.folder = tempfile.mkdtemp(prefix="pyatnashki-bench-")
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+             "-noreset"], pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            preexec_fn=die_with_parent)
+        os.close(write_end)
+        number = os.read(read_end, 16).decode().strip()
+        os.close(read_end)
+        if not number:
+            raise RuntimeError("Xvfb did not start")
+        self.env = {key: value for key, value in os.environ.items()
+                    if not key.startswith(("XDG_", "DBUS_", "LC_")) and key not in ("HOME", "DISPLAY")}
+        for name in ("home", "config", "data", "cache", "runtime"):
+            os.makedirs(os.path.join(self.folder, name), mode=0o700)
+        nowhere = "unix:path=" + os.path.join(self.folder, "no-bus")
+        self.env.update(DISPLAY=":" + number, HOME=os.path.join(self.folder, "home"),
+                        XDG_CONFIG_HOME=os.path.join(self.folder, "config"),
+                        XDG_DATA_HOME=os.path.join(self.folder, "data"),
+                        XDG_CACHE_HOME=os.path.join(self.folder, "cache"),
+                        XDG_RUNTIME_DIR=os.path.join(self.folder, "runtime"),
+                        DBUS_SESSION_BUS_ADDRESS=nowhere, LANG="C.UTF-8")
+
+    def close(self):
+        self.xvfb.terminate()
+        self.xvfb.wait()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+    def xdotool(self, *arguments):
+        return subprocess.run(["xdotool", *arguments], env=self.env, capture_output=True, text=True,
+                              timeout=10).stdout.split()
+
+    def launch(self, command):
+        return Launched(self, command)
+
+    def click(self, window, x, y, rectangle, timeout_ms):
+        answer = subprocess.run([self.probe, "click", str(window), str(x), str(y), *map(str, rectangle),
+                                 str(timeout_ms)], env=self.env, capture_output=True, text=True,
+                                timeout=30, check=True).stdout.split()
+        return float(answer[1]) if answer and answer[0] == "changed" else None
+
+
+class Launched:
+    """A program started by the probe, which reports its first mapped window and ends it on request."""
+
+    def __init__(self, bench, command):
+        self.probe = subprocess.Popen([bench.probe, "launch", *command], env=bench.env, cwd=bench.folder,
+                                      stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
+                                      preexec_fn=die_with_parent)
+        words = self.probe.stdout.readline().split()
+        if len(words) != 4 or words[0] != "mapped":
+            raise RuntimeError(f"{command[0]} showed no window")
+        self.map_ms, self.pid, self.window = float(words[1]), int(words[2]), int(words[3])
+
+    def stop(self):
+        self.probe.stdin.close()
+        self.probe.wait(timeout=10)
+
+    def resident_megabytes(self):
+        with open(f"/proc/{self.pid}/status") as status:
+            for line in status:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1]) / 1024
+        raise RuntimeError("no VmRSS")
+
+    def cpu_milliseconds(self):
+        """Time on a CPU so far, all threads, from the scheduler's nanosecond counters."""
+        total = 0
+        for task in os.listdir(f"/proc/{self.pid}/task"):
+            with open(f"/proc/{self.pid}/task/{task}/schedstat") as schedstat:
+                total += int(schedstat.read().split()[0])
+        return total / 1e6
+
+
+class Pyatnashki:
+    name = "pyatnashki"
+
+    def __init__(self, executable):
+        self.command = [executable]
+
+    def start_playing(self, bench, launched):
+        """Answers the name prompt and deals a game, so the clock runs; returns the main window."""
+        wait_until(lambda: bench.xdotool("getwindowfocus") == [str(launched.window)], 5, "the name prompt")
+        bench.xdotool("type", "--delay", "10", "Bench")
+        bench.xdotool("key", "Return")
+        window = int(wait_until(lambda: bench.xdotool("search", "--onlyvisible", "--pid", str(launched.pid),
+                                                      "--name", "^Game$"), 10, "the main window")[0])
+        wait_until(lambda: bench.xdotool("getwindowfocus") == [str(window)], 5, "the main window's focus")
+        bench.xdotool("key", "F2")
+        values = dict(line.split("=", 1) for line in bench.xdotool("getwindowgeometry", "--shell", str(window)))
+        menu = int(values["HEIGHT"]) - CLIENT_HEIGHT
+        self.menu = menu if 0 < menu < 60 else 19
+        return window
+
+    def cells(self):
+        """Click points and the rectangle each one is expected to change: the sixteen tiles."""
+        for row in range(4):
+            for column in range(4):
+                left, top = 11 + 45 * column, self.menu + 11 + 49 * row
+                yield left + 22, top + 24, (left, top, left + 45, top + 49)
+
+    settle_seconds = 0.2
+
+
+class SgtFifteen:
+    name = "sgt-fifteen (reference)"
+
+    def __init__(self, executable):
+        self.command = [executable]
+
+    def start_playing(self, bench, launched):
+        return launched.window
+
+    def cells(self):
+        # Its default 4x4 board: 48-pixel cells from (24, 49), measured on this package's window.
+        for row in range(4):
+            for column in range(4):
+                left, top = 24 + 48 * column, 49 + 48 * row
+                yield left + 24, top + 24, (left, top, left + 48, top + 48)
+
+    settle_seconds = 0.5  # its slide is animated
+
+
+def measure_start(bench, programs, runs):
+    times = {program.name: [] for program in programs}
+    for _ in range(runs):
+        for program in programs:  # alternating, so that a noisy moment hurts both alike
+            launched = bench.launch(program.command)
+            times[program.name].append(launched.map_ms)
+            launched.stop()
+    return {name: statistics.median(values) for name, values in times.items()}
+
+
+def measure_running(bench, program, idle_seconds, clicks):
+    launched = bench.launch(program.command)
+    try:
+        window = program.start_playing(bench, launched)
+        time.sleep(1)
+        resident = launched.resident_megabytes()
+        cpu_before = launched.cpu_milliseconds()
+        time.sleep(idle_seconds)
+        idle_cpu = launched.cpu_milliseconds() - cpu_before
+        latencies = []
+        for attempt in range(64):
+            if len(latencies) >= clicks:
+                break
+            cells = list(program.cells())
+            x, y, rectangle = cells[attempt % len(cells)]
+            latency = bench.click(window, x, y, rectangle, 300)
+            if latency is not None:
+                latencies.append(latency)
+            time.sleep(program.settle_seconds)
+        click = statistics.median(latencies) if latencies else float("nan")
+        return resident, idle_cpu, click
+    finally:
+        launched.stop()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--game", required=True)
+    parser.add_argument("--reference", required=True)
+    parser.add_argument("--probe", required=True)
+    parser.add_argument("--runs", type=int, default=10)
+    parser.add_argument("--idle-seconds", type=int, default=30)
+    parser.add_argument("--clicks", type=int, default=10)
+    arguments = parser.parse_args()
+    for signal_number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        signal.signal(signal_number, lambda number, frame: sys.exit(128 + number))
+
+    programs = [Pyatnashki(arguments.game), SgtFifteen(arguments.reference)]
+    bench = Bench(arguments.probe)
+    try:
+        print(f"start to first window mapped: {arguments.runs} runs each ...", flush=True)
+        start = measure_start(bench, programs, arguments.runs)
+        running = {}
+        for program in programs:
+            print(f"{program.name}: memory, {arguments.idle_seconds} s idle, {arguments.clicks} clicks ...",
+                  flush=True)
+            running[program.name] = measure_running(bench, program, arguments.idle_seconds, arguments.clicks)
+    finally:
+        bench.close()
+
+    ours, reference = programs[0].name, programs[1].name
+    rows = [
+        (f"start to first window mapped, ms (median of {arguments.runs})", start[ours], start[reference],
+         "at most 1/3 of the reference"),
+        ("resident memory after start, MB", running[ours][0], running[reference][0], "under 10"),
+        (f"CPU time in {arguments.idle_seconds} s idle, ms", running[ours][1], running[reference][1],
+         "under 20"),
+        (f"click to first changed pixel, ms (median of {arguments.clicks})", running[ours][2],
+         running[reference][2], "under 5"),
+    ]
+    print()
+    print(f"| measure | {ours} | {reference} | target |")
+    print("|---|---:|---:|---|")
+    for label, mine, theirs, target in rows:
+        print(f"| {label} | {mine:.1f} | {theirs:.1f} | {target} |")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

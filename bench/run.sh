@@ -1,0 +1,37 @@
+#!/bin/bash
+# Measures pyatnashki against the reference fifteen puzzle (sgt-fifteen) on a private Xvfb and prints a table.
+# Usage: bench/run.sh [--runs N] [--idle-seconds S] [--clicks N]; BUILD=folder picks another build folder.
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${BUILD:-$root/build}"
+game="$build/game/pyatnashki"
+reference=/usr/games/sgt-fifteen
+
+missing=""
+command -v Xvfb >/dev/null || missing="$missing xvfb"
+command -v xdotool >/dev/null || missing="$missing xdotool"
+[ -x "$reference" ] || missing="$missing sgt-puzzles"
+if [ -n "$missing" ]; then
+    echo "Installing:$missing"
+    sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    # shellcheck disable=SC2086 # the list is meant to split into words
+    $sudo apt-get install -y --no-install-recommends $missing || {
+        $sudo apt-get update && $sudo apt-get install -y --no-install-recommends $missing
+    }
+fi
+
+if [ ! -x "$game" ]; then
+    cmake -S "$root" -B "$build" -G Ninja
+    cmake --build "$build" --target pyatnashki
+fi
+
+# The probe starts programs and clicks; plain Xlib, so it is built here rather than by CMake.
+mkdir -p "$build/bench-probe"
+if [ ! -x "$build/bench-probe/xprobe" ] || [ "$root/bench/probe/XProbe.cpp" -nt "$build/bench-probe/xprobe" ]; then
+    g++ -std=c++20 -O2 -Wall -Wextra -Werror "$root/bench/probe/XProbe.cpp" -o "$build/bench-probe/xprobe" -lX11 -ldl
+fi
+
+exec python3 "$root/bench/measure.py" --game "$game" --reference "$reference" \
+    --probe "$build/bench-probe/xprobe" "$@"
