@@ -25,7 +25,9 @@ class Failure(Exception):
 
 
 def die_with_parent():
-    """Run in each child: the kernel ends it if this script is killed, so nothing outlives the test."""
+    """Run in each child: its own process group, which the clean-up ends as a whole, and the kernel
+    ends the child if this script is killed outright, so nothing outlives the test."""
+    os.setpgid(0, 0)
     libc = ctypes.CDLL(None, use_errno=True)
     pr_set_pdeathsig = 1
     libc.prctl(pr_set_pdeathsig, signal.SIGKILL)
@@ -84,8 +86,8 @@ class Session:
     """A private X server, a private home, the game, and every process started for them."""
 
     def __init__(self, game, close_tool):
-        self.game_path = game
-        self.close_tool = close_tool
+        self.game_path = os.path.abspath(game)
+        self.close_tool = os.path.abspath(close_tool)
         self.folder = tempfile.mkdtemp(prefix="pyatnashki-e2e-")
         self.xvfb = None
         self.game = None
@@ -99,13 +101,19 @@ class Session:
 
     def __exit__(self, *exception):
         for process in (self.game, self.xvfb):
-            if process is not None and process.poll() is None:
-                process.terminate()
+            if process is None:
+                continue
+            # The whole group: whatever the process started goes with it.
+            for signal_number in (signal.SIGTERM, signal.SIGKILL):
+                try:
+                    os.killpg(process.pid, signal_number)
+                except ProcessLookupError:
+                    break
                 try:
                     process.wait(timeout=5)
+                    break
                 except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+                    continue
         shutil.rmtree(self.folder, ignore_errors=True)
         return False
 
