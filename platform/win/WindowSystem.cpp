@@ -14,7 +14,9 @@ WindowSystem::WindowSystem(std::unique_ptr<Backend> backend) : m_backend(std::mo
     Require(m_backend != nullptr, "the window system needs a backend");
 }
 
-WindowSystem::~WindowSystem() {
+WindowSystem::~WindowSystem() = default;
+
+void WindowSystem::DestroyAllWindows() {
     // Owned windows go before their owners, so destroy from the newest.
     while (!m_topLevels.empty()) {
         window_system::DestroyWindowRecord(m_topLevels.back().get());
@@ -32,8 +34,11 @@ WindowSystem* WindowSystem::CurrentOrNull() { return AfxGetModuleState().windowS
 void WindowSystem::Install(std::unique_ptr<WindowSystem> system) {
     // The old system's windows go while it is still the current one, so that their
     // destruction finds the state it expects.
-    AfxGetModuleState().windowSystem.reset();
-    AfxGetModuleState().windowSystem = std::move(system);
+    std::unique_ptr<WindowSystem>& slot = AfxGetModuleState().windowSystem;
+    if (slot != nullptr) {
+        slot->DestroyAllWindows();
+    }
+    slot = std::move(system);
 }
 
 void WindowSystem::AddTopLevel(std::unique_ptr<Window> window) { m_topLevels.push_back(std::move(window)); }

@@ -54,6 +54,7 @@ public:
     Backend& GetBackend() { return *m_backend; }
 
     // Windows.
+    void DestroyAllWindows();
     void AddTopLevel(std::unique_ptr<Window> window);
     std::unique_ptr<Window> TakeTopLevel(Window* window);
     const std::vector<std::unique_ptr<Window>>& TopLevels() const { return m_topLevels; }

@@ -31,6 +31,9 @@ void HeadlessBackend::DestroySurface(int surface) {
     if (m_pressedSurface == surface) {
         m_pressedSurface = 0;
     }
+    if (m_pointerSurface == surface) {
+        m_pointerSurface = 0;
+    }
 }
 
 void HeadlessBackend::Raise(int surface) {
@@ -162,8 +165,15 @@ bool HeadlessBackend::SaveSurfacePng(int surface, const std::string& path) const
 
 BackendEvent HeadlessBackend::MouseEvent(BackendEvent::Type type, POINT screenPoint, unsigned modifiers) {
     // While the button is held the surface it went down on keeps the mouse, as a real pointer
-    // grab does; otherwise the topmost surface under the point takes it.
+    // grab does; otherwise the topmost surface under the point takes it. A move off every
+    // surface still reaches the last one, as a window hears the pointer leave it.
     int surface = m_pressedSurface != 0 ? m_pressedSurface : SurfaceAt(screenPoint);
+    if (surface == 0 && type == BackendEvent::Type::MouseMove && FindSurface(m_pointerSurface) != nullptr) {
+        surface = m_pointerSurface;
+    }
+    if (surface != 0) {
+        m_pointerSurface = surface;
+    }
     BackendEvent event;
     event.type = type;
     event.surface = surface;

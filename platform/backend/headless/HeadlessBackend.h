@@ -89,6 +89,7 @@ private:
     std::vector<int> m_stack;  // bottom to top
     int m_nextSurface = 1;
     int m_pressedSurface = 0;  // the surface that keeps the mouse while the button is held
+    int m_pointerSurface = 0;  // the surface the pointer was last over
     std::deque<BackendEvent> m_events;
     std::string m_clipboard;
     std::function<void(int, const std::string&)> m_modalIdleHandler;
