@@ -1,9 +1,10 @@
 // Modal loops: message boxes and dialogs over the main window, timers that keep ticking under
 // them, the disabled owner, and the harness's failure for a window nobody answers.
 #include <gmock/gmock.h>
-#include <algorithm>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "TestWindow.h"
 #include "platform/win/WinApp.h"

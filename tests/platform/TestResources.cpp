@@ -11,7 +11,7 @@ const DialogItemTemplate kItems[] = {
     {IDOK, ControlClass::Button, "Пуск", 150, 7, 50, 14, BS_DEFPUSHBUTTON | kChildTab, 0, 0},
     {IDCANCEL, ControlClass::Button, "Отмена", 150, 25, 50, 14, BS_PUSHBUTTON | kChildTab, 0, 0},
     {IDC_TEST_NAME, ControlClass::Edit, "", 7, 7, 100, 14, WS_BORDER | ES_AUTOHSCROLL | kChildTab, 0, 0},
-    {IDC_TEST_PASSWORD, ControlClass::Edit, "", 7, 25, 100, 14, WS_BORDER | ES_PASSWORD | ES_AUTOHSCROLL | kChildTab, 0, 0},
+    {IDC_TEST_PASSWORD, ControlClass::Edit, "", 7, 26, 100, 14, WS_BORDER | ES_PASSWORD | ES_AUTOHSCROLL | kChildTab, 0, 0},
     {IDC_TEST_READONLY, ControlClass::Edit, "только чтение", 7, 43, 100, 14, WS_BORDER | ES_READONLY | ES_AUTOHSCROLL, 0, 0},
     {IDC_TEST_FIRST_RADIO, ControlClass::Button, "Первый", 12, 75, 60, 10, BS_AUTORADIOBUTTON | WS_GROUP, 0, 0},
     {IDC_TEST_SECOND_RADIO, ControlClass::Button, "Второй", 12, 87, 60, 10, BS_AUTORADIOBUTTON, 0, 0},
