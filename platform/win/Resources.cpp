@@ -2,10 +2,10 @@
 #include "platform/win/Resources.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <cstdint>
 #include <vector>
+
+#include "platform/win/ProgrammerError.h"
 
 namespace {
 
@@ -19,9 +19,7 @@ std::vector<const ResourceTable*>& RegisteredTables() {
 // A resource the code names but nobody provides is a programmer's error; it stops the program
 // in every build, naming what is missing, instead of drawing a blank.
 [[noreturn]] void MissingResource(const char* kind, UINT id) {
-    std::fprintf(stderr, "resource error: %s %u is missing\n", kind, id);
-    std::fflush(stderr);
-    std::abort();
+    FailProgrammerError("%s %u is missing", kind, id);
 }
 
 template <typename Entry, typename Member>

@@ -80,6 +80,7 @@ TEST(StdioFile, OpeningModes) {
     EXPECT_FALSE(file.Open(folder.File("missing").c_str(), CStdioFile::modeRead | CStdioFile::typeText));
     EXPECT_FALSE(file.Open(folder.File("missing").c_str(), CStdioFile::modeWrite | CStdioFile::typeText));
     EXPECT_FALSE(std::filesystem::exists(folder.File("missing")));
+    EXPECT_FALSE(file.Open(folder.Path().c_str(), CStdioFile::modeRead | CStdioFile::typeText));
 
     // Created for reading: an existing file is emptied.
     const std::string path = folder.Write("old.txt", "a much longer older content\r\nsecond\r\n");

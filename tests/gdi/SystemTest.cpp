@@ -1,5 +1,4 @@
-// Settings files, the user's folders from the environment, and PNG files of images.
-// GetCalendarTime and ExitWindowsEx only forward to the backend; the platform tests cover them.
+// Settings files, the user's folders, the services asked of the backend, and PNG files of images.
 #include <gtest/gtest.h>
 
 #include <pwd.h>
@@ -8,8 +7,10 @@
 #include <cstdlib>
 #include <optional>
 
+#include "platform/backend/Backend.h"
 #include "platform/win/Png.h"
 #include "platform/win/System.h"
+#include "platform/win/WinApp.h"
 #include "tests/gdi/TempFolder.h"
 
 namespace {
@@ -40,7 +41,48 @@ private:
     std::optional<std::string> m_old;
 };
 
+// A backend with a fixed calendar and a log-off answer, and no screen.
+class CalendarBackend : public Backend {
+public:
+    CalendarBackend(std::time_t now, bool logOffTaken) : m_now(now), m_logOffTaken(logOffTaken) {}
+    int logOffRequests = 0;
+
+    std::uint64_t NowMilliseconds() override { return 0; }
+    std::time_t CalendarTime() override { return m_now; }
+    SIZE ScreenSize() override { return SIZE{800, 600}; }
+    int CreateSurface(const SurfaceDescription&) override { return 1; }
+    void DestroySurface(int) override {}
+    void ShowSurface(int, bool) override {}
+    void MoveSurface(int, int, int) override {}
+    void SetSurfaceTitle(int, const std::string&) override {}
+    void Present(int, const Image&, const RECT&) override {}
+    POINT SurfaceOrigin(int) override { return POINT{}; }
+    std::optional<BackendEvent> WaitEvent(std::optional<std::uint64_t>) override { return std::nullopt; }
+    std::string ClipboardText() override { return {}; }
+    void SetClipboardText(const std::string&) override {}
+    bool RequestLogOff() override {
+        ++logOffRequests;
+        return m_logOffTaken;
+    }
+
+private:
+    std::time_t m_now;
+    bool m_logOffTaken;
+};
+
 }  // namespace
+
+TEST(System, CalendarTimeAndLogOffGoThroughTheBackend) {
+    for (const bool taken : {true, false}) {
+        auto owned = std::make_unique<CalendarBackend>(1234567890, taken);
+        CalendarBackend* backend = owned.get();
+        AfxSetBackend(std::move(owned));
+        EXPECT_EQ(GetCalendarTime(), 1234567890);
+        EXPECT_EQ(ExitWindowsEx(EWX_LOGOFF, 0), taken ? TRUE : FALSE);
+        EXPECT_EQ(backend->logOffRequests, 1);
+        AfxSetBackend(nullptr);
+    }
+}
 
 TEST(System, ReadSettingCases) {
     const struct {
