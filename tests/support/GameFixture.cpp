@@ -1,0 +1,142 @@
+// GameFixture: boots CGameDlg through BeginModal, the test standing in for the main loop.
+#include "GameFixture.h"
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "res/GameResources.h"
+#include "res/resource.h"
+
+namespace {
+
+constexpr int kColumnLeft[] = {11, 56, 101, 146};
+constexpr int kRowTop[] = {11, 60, 109, 158};
+
+}  // namespace
+
+POINT GameFixture::TileOrigin(int position) {
+    return POINT{kColumnLeft[(position - 1) % 4], kRowTop[(position - 1) / 4]};
+}
+
+POINT GameFixture::TileCentre(int position) {
+    const POINT origin = TileOrigin(position);
+    return POINT{origin.x + kTileWidth / 2, origin.y + kTileHeight / 2};
+}
+
+Layout GameFixture::SolvedLayout() {
+    Layout layout = IdleFace();
+    layout[15] = "";
+    return layout;
+}
+
+Layout GameFixture::IdleFace() {
+    Layout layout;
+    for (int position = 1; position <= 16; ++position) {
+        layout[static_cast<std::size_t>(position - 1)] = std::to_string(position);
+    }
+    return layout;
+}
+
+Layout GameFixture::TemplateFace() {
+    Layout layout = IdleFace();
+    layout[15] = " 16";
+    return layout;
+}
+
+GameFixture::GameFixture() : GameFixture(GameResources()) {}
+
+GameFixture::GameFixture(const ResourceTable& resources)
+    : m_session(std::make_unique<HeadlessSession>(SessionOptions{.resources = {&resources}})) {}
+
+GameFixture::~GameFixture() {
+    if (m_game) {
+        m_game->FinishModal();
+        AfxGetApp()->m_pMainWnd = nullptr;
+        m_game.reset();
+    }
+    m_session.reset();
+}
+
+void GameFixture::Boot(const std::string& playerName) {
+    m_session->WhenModal([playerName](ModalWindow& prompt) {
+        prompt.Type(playerName);
+        prompt.PressId(IDOK);
+    });
+    m_game = std::make_unique<CGameDlg>();
+    AfxGetApp()->m_pMainWnd = m_game.get();
+    ASSERT_TRUE(m_game->BeginModal());
+    m_session->Pump();
+}
+
+void GameFixture::ClickTile(int position) {
+    ClickClient(TileCentre(position));
+}
+
+void GameFixture::ClickTileAt(int position, POINT offsetInTile) {
+    const POINT origin = TileOrigin(position);
+    ClickClient(POINT{origin.x + offsetInTile.x, origin.y + offsetInTile.y});
+}
+
+void GameFixture::AnswerBox(const std::string& expectedText, const std::string& answer) {
+    m_session->WhenModal([expectedText, answer](ModalWindow& box) {
+        EXPECT_TRUE(box.IsMessageBox());
+        EXPECT_EQ(box.Text(), expectedText);
+        box.Press(answer);
+    });
+}
+
+Layout GameFixture::TileCaptions() {
+    Layout layout;
+    for (std::size_t index = 0; index < layout.size(); ++index) {
+        layout[index] = m_game->m_btnTiles[index].GetWindowText().ToUtf8();
+    }
+    return layout;
+}
+
+std::string GameFixture::TextOf(int controlId) {
+    return m_game->GetDlgItem(controlId)->GetWindowText().ToUtf8();
+}
+
+int GameFixture::SlotShownBy(int controlId) {
+    const auto image = reinterpret_cast<HBITMAP>(m_game->GetDlgItem(controlId)->SendMessage(BM_GETIMAGE, IMAGE_BITMAP));
+    if (image == nullptr) {
+        return -1;
+    }
+    for (int slot = 0; m_game->m_pImages != nullptr && slot < CGameDlg::kImageSlots; ++slot) {
+        if (m_game->m_pImages[slot].GetSafeHandle() == image) {
+            return slot;
+        }
+    }
+    return -2;
+}
+
+bool GameFixture::ShowsBitmap(int controlId) {
+    return (m_game->GetDlgItem(controlId)->GetStyle() & BS_BITMAP) != 0;
+}
+
+void GameFixture::SetCaptions(const Layout& layout) {
+    for (std::size_t index = 0; index < layout.size(); ++index) {
+        m_game->m_btnTiles[index].SetWindowText(CString(layout[index].c_str()));
+    }
+    m_session->Pump();
+}
+
+std::filesystem::path GameFixture::RecordsPath() const {
+    return m_session->DataHome() / "pyatnashki" / "RecordGame.gms";
+}
+
+std::string GameFixture::ReadBytes(const std::filesystem::path& path) {
+    std::ifstream stream(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+}
+
+void GameFixture::WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream stream(path, std::ios::binary | std::ios::trunc);
+    stream << bytes;
+}
+
+std::string GameFixture::Cp1251(const std::string& utf8) {
+    return CString(utf8.c_str()).Bytes();
+}

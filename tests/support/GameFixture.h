@@ -1,0 +1,71 @@
+// GameFixture: the main window booted on the headless backend, and the player's hands and eyes.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/GameDlg.h"
+#include "HeadlessSession.h"
+#include "res/resource.h"
+
+// Captions of the sixteen tiles in board order, UTF-8; "" is the blank tile.
+using Layout = std::array<std::string, 16>;
+
+class GameFixture : public ::testing::Test {
+public:
+    // Tiles are 45 x 49 pixels; columns start at x 11, 56, 101, 146 and rows at y 11, 60, 109, 158.
+    static constexpr int kTileWidth = 45;
+    static constexpr int kTileHeight = 49;
+    static POINT TileOrigin(int position);
+    static POINT TileCentre(int position);
+
+    static Layout SolvedLayout();
+    static Layout IdleFace();
+    static Layout TemplateFace();
+
+protected:
+    GameFixture();
+    explicit GameFixture(const ResourceTable& resources);
+    ~GameFixture() override;
+
+    // Runs start-up as the program does, the name prompt answered with `playerName`.
+    void Boot(const std::string& playerName = "Вася");
+
+    HeadlessSession& Session() { return *m_session; }
+    CGameDlg& Game() { return *m_game; }
+
+    // The player's hands.
+    void ClickTile(int position);
+    void ClickTileAt(int position, POINT offsetInTile);
+    void ClickClient(POINT clientPoint) { m_session->ClickClient(m_game.get(), clientPoint); }
+    void Click(int controlId) { m_session->Click(m_game->GetDlgItem(controlId)); }
+    void PressKey(UINT virtualKey) { m_session->PressKey(virtualKey); }
+    void Wait(int milliseconds) { m_session->Wait(milliseconds); }
+    // Answers the next message box with the button `answer`, and checks its text on the way.
+    void AnswerBox(const std::string& expectedText, const std::string& answer);
+
+    // The player's eyes.
+    Layout TileCaptions();
+    std::string TextOf(int controlId);
+    // The image slot whose bitmap `button` shows: 0..17, -1 for no image, -2 for a stranger.
+    int SlotShownBy(int controlId);
+    int SlotShownByTile(int position) { return SlotShownBy(kTileIds[static_cast<std::size_t>(position - 1)]); }
+    bool ShowsBitmap(int controlId);
+
+    // A board as a test needs it, put straight into the captions.
+    void SetCaptions(const Layout& layout);
+
+    // The records file in the private data folder, as raw bytes.
+    std::filesystem::path RecordsPath() const;
+    static std::string ReadBytes(const std::filesystem::path& path);
+    static void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
+    static std::string Cp1251(const std::string& utf8);
+
+private:
+    std::unique_ptr<HeadlessSession> m_session;
+    std::unique_ptr<CGameDlg> m_game;
+};
