@@ -44,6 +44,14 @@ Layout GameFixture::TemplateFace() {
     return layout;
 }
 
+Layout GameFixture::LayoutOf(const DealtValues& values) {
+    Layout layout;
+    for (std::size_t index = 0; index < layout.size(); ++index) {
+        layout[index] = values[index] == kBlankValue ? "" : std::to_string(values[index]);
+    }
+    return layout;
+}
+
 GameFixture::GameFixture() : GameFixture(GameResources()) {}
 
 GameFixture::GameFixture(const ResourceTable& resources)

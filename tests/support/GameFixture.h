@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/GameDlg.h"
+#include "board/Deal.h"
 #include "HeadlessSession.h"
 #include "res/resource.h"
 
@@ -26,6 +27,8 @@ public:
     static Layout SolvedLayout();
     static Layout IdleFace();
     static Layout TemplateFace();
+    // The captions of a deal: "" for the blank value.
+    static Layout LayoutOf(const DealtValues& values);
 
 protected:
     GameFixture();
