@@ -30,6 +30,7 @@ const MessageMap* CTestDialog::GetThisMessageMap() {
         ::OnCommand<&CTestDialog::OnKeyStart>(ID_TEST_KEY_START),
         ::OnCommand<&CTestDialog::OnKeySave>(ID_TEST_KEY_SAVE),
         OnClicked<&CTestDialog::OnTileClicked>(IDC_TEST_TILE),
+        OnClicked<&CTestDialog::OnPictureClicked>(IDC_TEST_PICTURE),
         OnCommandRange<&CTestDialog::OnRadioClicked>(IDC_TEST_FIRST_RADIO, IDC_TEST_THIRD_RADIO),
     };
     static const MessageMap map{CDialog::GetThisMessageMap(), entries};
@@ -81,6 +82,8 @@ void CTestDialog::OnTileClicked() {
     m_log.push_back("Tile");
     GetCursorPos(&m_clickCursor);
 }
+
+void CTestDialog::OnPictureClicked() { m_log.push_back("Picture"); }
 
 void CTestDialog::OnRadioClicked(UINT id) { m_log.push_back("Radio " + std::to_string(id)); }
 

@@ -51,6 +51,7 @@ protected:
     void OnKeyStart();
     void OnKeySave();
     void OnTileClicked();
+    void OnPictureClicked();
     void OnRadioClicked(UINT id);
     void OnTimer(UINT_PTR id);
     void OnSysCommand(UINT id, LPARAM lParam);

@@ -1,9 +1,53 @@
 // The window-system tests' resource table.
 #include "TestResources.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/win/Menu.h"
 
 namespace {
+
+// An uncompressed 24-bit BMP file of one colour.
+std::vector<unsigned char> SolidBmp(int width, int height, unsigned char red, unsigned char green, unsigned char blue) {
+    const int rowBytes = (width * 3 + 3) / 4 * 4;
+    const int dataSize = rowBytes * height;
+    std::vector<unsigned char> file(54 + static_cast<std::size_t>(dataSize), 0);
+    const auto put32 = [&](std::size_t offset, std::uint32_t value) {
+        for (int byte = 0; byte < 4; ++byte) {
+            file[offset + static_cast<std::size_t>(byte)] = static_cast<unsigned char>(value >> (8 * byte));
+        }
+    };
+    file[0] = 'B';
+    file[1] = 'M';
+    put32(2, static_cast<std::uint32_t>(file.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<std::uint32_t>(width));
+    put32(22, static_cast<std::uint32_t>(height));
+    file[26] = 1;
+    file[28] = 24;
+    put32(34, static_cast<std::uint32_t>(dataSize));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::size_t at = 54 + static_cast<std::size_t>(y * rowBytes + x * 3);
+            file[at] = blue;
+            file[at + 1] = green;
+            file[at + 2] = red;
+        }
+    }
+    return file;
+}
+
+const std::vector<unsigned char>& RedBmp() {
+    static const std::vector<unsigned char> bytes = SolidBmp(kTestBitmapWidth, kTestBitmapHeight, 255, 0, 0);
+    return bytes;
+}
+
+const std::vector<unsigned char>& GreenBmp() {
+    static const std::vector<unsigned char> bytes = SolidBmp(kTestBitmapWidth, kTestBitmapHeight, 0, 255, 0);
+    return bytes;
+}
 
 constexpr DWORD kChildTab = WS_TABSTOP;
 
@@ -48,8 +92,13 @@ const AcceleratorTemplateEntry kKeys[] = {
 
 const AcceleratorTemplate kAccelerators[] = {{IDR_TEST_KEYS, kKeys}};
 
-const ResourceTable kTable{kDialogs, kMenus, kAccelerators, {}, {}, {}};
-
 }  // namespace
 
-const ResourceTable& TestResources() { return kTable; }
+const ResourceTable& TestResources() {
+    static const BinaryResource bitmaps[] = {
+        {IDB_TEST_RED, RedBmp()},
+        {IDB_TEST_GREEN, GreenBmp()},
+    };
+    static const ResourceTable table{kDialogs, kMenus, kAccelerators, {}, bitmaps, {}};
+    return table;
+}

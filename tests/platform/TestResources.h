@@ -18,6 +18,7 @@ inline constexpr int IDC_TEST_PROGRESS = 301;
 inline constexpr int IDC_TEST_TILE = 401;
 inline constexpr int IDC_TEST_DISABLED = 402;
 inline constexpr int IDC_TEST_HIDDEN = 403;
+inline constexpr int IDC_TEST_PICTURE = 404;  // made at run time, not in the template
 inline constexpr int IDC_TEST_LABEL = 501;
 inline constexpr int IDC_TEST_GROUP = 502;
 
@@ -27,5 +28,11 @@ inline constexpr UINT ID_TEST_GREYED = 40003;
 inline constexpr UINT ID_TEST_INERT = 40004;
 inline constexpr UINT ID_TEST_KEY_START = 40011;
 inline constexpr UINT ID_TEST_KEY_SAVE = 40012;
+
+// Bitmaps of one colour each, 20 x 10 pixels.
+inline constexpr UINT IDB_TEST_RED = 9101;
+inline constexpr UINT IDB_TEST_GREEN = 9102;
+inline constexpr int kTestBitmapWidth = 20;
+inline constexpr int kTestBitmapHeight = 10;
 
 const ResourceTable& TestResources();

@@ -191,26 +191,40 @@ void HeadlessSession::ClickBarItem(Window& topLevel, int index) {
     ClickAt(POINT{origin.x + centre.x, origin.y + centre.y});
 }
 
-void HeadlessSession::ChooseMenu(CWnd* window, const std::string& barItem, const std::string& item) {
+int HeadlessSession::FindBarItem(CWnd* window, const std::string& barItem) {
     Window* record = RecordOf(window);
     if (record == nullptr) {
-        return;
+        return -2;
     }
     Window& topLevel = *record->Root();
     CMenu* bar = topLevel.top->menuBar.get();
     if (bar == nullptr || bar->m_hMenu == nullptr) {
         ADD_FAILURE() << "window \"" << topLevel.text.ToUtf8() << "\" has no menu bar";
-        return;
+        return -2;
     }
     const auto& items = bar->m_hMenu->items;
     for (std::size_t index = 0; index < items.size(); ++index) {
         if (MenuTextMatches(items[index].text, barItem)) {
-            m_handlers.push_front([item](ModalWindow& popup) { popup.Choose(item); });
-            ClickBarItem(topLevel, static_cast<int>(index));
-            return;
+            return static_cast<int>(index);
         }
     }
     ADD_FAILURE() << "the menu bar has no item \"" << barItem << "\"";
+    return -2;
+}
+
+void HeadlessSession::ChooseMenu(CWnd* window, const std::string& barItem, const std::string& item) {
+    const int index = FindBarItem(window, barItem);
+    if (index >= 0) {
+        m_handlers.push_front([item](ModalWindow& popup) { popup.Choose(item); });
+        ClickBarItem(*window->m_hWnd->Root(), index);
+    }
+}
+
+void HeadlessSession::OpenMenu(CWnd* window, const std::string& barItem) {
+    const int index = FindBarItem(window, barItem);
+    if (index >= 0) {
+        ClickBarItem(*window->m_hWnd->Root(), index);
+    }
 }
 
 void HeadlessSession::ChooseSystemMenu(CWnd* window, const std::string& item) {

@@ -25,8 +25,9 @@
 // Keys:   PressKey(VK_..., modifiers) presses and releases one key (modifiers are
 //         BackendEvent::Shift | Control | Alt); Type(utf8) types text as an input method would.
 // Menus:  ChooseMenu(window, "Игра", "Старт\\Рестарт") opens the bar item and chooses the item
-//         (its text up to a tab is enough); ChooseSystemMenu(window, "&About Game...") does the
-//         same through the small icon at the left end of the menu bar.
+//         (its text up to a tab is enough); ChooseSystemMenu(window, "About Game...") does the
+//         same through the small icon at the left end of the menu bar. OpenMenu(window, "Игра")
+//         only clicks the bar item: the popup then takes the next WhenModal handler.
 // Close:  CloseWindow(window) is the window manager's close button.
 // Modal:  WhenModal(handler) queues what the scripted user does in the next modal window that
 //         waits for input (dialog, message box or popup menu); each modal window takes the next
@@ -121,6 +122,7 @@ public:
     void Type(const std::string& utf8);
     void CloseWindow(CWnd* window);
     void ChooseMenu(CWnd* window, const std::string& barItem, const std::string& item);
+    void OpenMenu(CWnd* window, const std::string& barItem);
     void ChooseSystemMenu(CWnd* window, const std::string& item);
 
     void WhenModal(std::function<void(ModalWindow&)> handler);
@@ -133,6 +135,7 @@ public:
 private:
     void OnModalIdle();
     void ClickBarItem(Window& topLevel, int index);
+    int FindBarItem(CWnd* window, const std::string& barItem);  // -2 (and a failure) when missing
 
     HeadlessBackend* m_backend = nullptr;
     SessionOptions m_options;
