@@ -171,14 +171,24 @@ void X11Surface::AttachInputContext(const X11InputMethod& inputMethod) {
 void X11Surface::SetTitle(const std::string& title) {
     XChangeProperty(m_display, m_window, m_atoms.netWmName, m_atoms.utf8String, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
-    // WM_NAME for window managers that predate UTF-8: Latin-1 where it fits, compound text otherwise.
-    std::string copy = title;
-    char* list[] = {copy.data()};
-    XTextProperty property{};
-    if (Xutf8TextListToTextProperty(m_display, list, 1, XStdICCTextStyle, &property) >= Success) {
-        XSetWMName(m_display, m_window, &property);
-        XFree(property.value);
+    // WM_NAME for window managers that predate _NET_WM_NAME: Latin-1 as STRING where the title
+    // fits, UTF-8 otherwise (what such managers accept in practice). Xlib's own conversion to
+    // compound text would load its locale tables during start-up; this costs nothing.
+    std::string latin1;
+    bool fits = true;
+    for (std::size_t index = 0; index < title.size() && fits; ++index) {
+        const auto byte = static_cast<unsigned char>(title[index]);
+        if (byte < 0x80) {
+            latin1 += static_cast<char>(byte);
+        } else if ((byte == 0xC2 || byte == 0xC3) && index + 1 < title.size()) {
+            latin1 += static_cast<char>(((byte & 0x03) << 6) | (static_cast<unsigned char>(title[++index]) & 0x3F));
+        } else {
+            fits = false;
+        }
     }
+    const std::string& value = fits ? latin1 : title;
+    XChangeProperty(m_display, m_window, XA_WM_NAME, fits ? XA_STRING : m_atoms.utf8String, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(value.data()), static_cast<int>(value.size()));
 }
 
 void X11Surface::SetIcon(const Image& icon) {

@@ -38,6 +38,25 @@ std::vector<unsigned long> LongProperty(Display* display, XWindow window, const 
     return values;
 }
 
+// The WM_NAME property as its type's name and its bytes.
+std::pair<std::string, std::string> WmName(Display* display, XWindow window) {
+    Atom type = XlibNone;
+    int format = 0;
+    unsigned long length = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    std::pair<std::string, std::string> name;
+    if (XGetWindowProperty(display, window, XA_WM_NAME, 0, 1024, False, AnyPropertyType, &type, &format, &length,
+                           &remaining, &data) == Success &&
+        data != nullptr) {
+        char* typeName = XGetAtomName(display, type);
+        name = {typeName, std::string(reinterpret_cast<char*>(data), length)};
+        XFree(typeName);
+        XFree(data);
+    }
+    return name;
+}
+
 std::int64_t ProcessCpuMicroseconds() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -89,9 +108,12 @@ TEST_F(X11BackendTest, MainWindowCarriesTitleClassIconAndFixedSize) {
     EXPECT_EQ(XGetTransientForHint(m_display, window, &owner), 0) << "a main window has no owner";
     EXPECT_TRUE(LongProperty(m_display, window, "_MOTIF_WM_HINTS").empty()) << "a main window keeps its frame";
 
-    m_backend->SetSurfaceTitle(1, "Game");
+    EXPECT_EQ(WmName(m_display, window), std::make_pair(std::string("UTF8_STRING"), std::string("Игра")));
+
+    m_backend->SetSurfaceTitle(1, "Game \xC3\xA9");  // Latin-1 fits an old-style title
     PumpFor(20);
-    EXPECT_EQ(FindWindow("Game"), window);
+    EXPECT_EQ(FindWindow("Game \xC3\xA9"), window);
+    EXPECT_EQ(WmName(m_display, window), std::make_pair(std::string("STRING"), std::string("Game \xE9")));
 }
 
 TEST_F(X11BackendTest, BorderlessDialogIsTransientForItsOwnerAndUndecorated) {
