@@ -16,7 +16,7 @@
 #include "platform/backend/x11/X11Atoms.h"
 #include "platform/backend/x11/X11Clipboard.h"
 #include "platform/backend/x11/X11InputMethod.h"
-#include "platform/backend/x11/X11KeyMap.h"
+#include "platform/backend/x11/X11InputTranslator.h"
 #include "platform/backend/x11/X11Scale.h"
 #include "platform/backend/x11/X11Surface.h"
 #include "platform/backend/x11/XlibHeaders.h"
@@ -32,31 +32,6 @@ void SelectUtf8Locale() {
     if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) {
         std::setlocale(LC_CTYPE, "");
     }
-}
-
-unsigned ModifiersFromState(unsigned state) {
-    unsigned modifiers = 0;
-    if ((state & ShiftMask) != 0) {
-        modifiers |= BackendEvent::Shift;
-    }
-    if ((state & ControlMask) != 0) {
-        modifiers |= BackendEvent::Control;
-    }
-    if ((state & Mod1Mask) != 0) {
-        modifiers |= BackendEvent::Alt;
-    }
-    return modifiers;
-}
-
-// Typed text carries characters only; Enter, Tab, Backspace and Escape arrive as keys.
-bool IsPrintable(const std::string& text) {
-    if (text.empty()) {
-        return false;
-    }
-    return std::none_of(text.begin(), text.end(), [](char character) {
-        const auto byte = static_cast<unsigned char>(character);
-        return byte < 0x20 || byte == 0x7F;
-    });
 }
 
 }  // namespace
@@ -79,6 +54,7 @@ std::unique_ptr<X11Backend> X11Backend::Open(std::string& error) {
         error = std::string("cannot use display ") + DisplayString(display);
         return nullptr;
     }
+    backend->m_input = std::make_unique<X11InputTranslator>(display, *backend->m_atoms, scale);
     backend->m_clipboard = std::make_unique<X11Clipboard>(display, *backend->m_atoms);
     // Held keys repeat as presses alone, as the window system expects, not as release-press pairs.
     XkbSetDetectableAutoRepeat(display, True, nullptr);
@@ -93,6 +69,7 @@ X11Backend::~X11Backend() {
     m_surfaces.clear();
     m_clipboard.reset();
     m_inputMethod.reset();
+    m_input.reset();
     XCloseDisplay(m_display);
 }
 
@@ -174,7 +151,7 @@ void X11Backend::Present(int surface, const Image& framebuffer, const RECT& dama
 POINT X11Backend::SurfaceOrigin(int surface) {
     if (X11Surface* window = Find(surface)) {
         const POINT origin = window->RootOrigin();
-        return {ToFramebuffer(origin.x), ToFramebuffer(origin.y)};
+        return {m_input->ToFramebuffer(origin.x), m_input->ToFramebuffer(origin.y)};
     }
     return {};
 }
@@ -234,82 +211,36 @@ void X11Backend::Translate(XEvent& event) {
         break;
     }
     const int surface = SurfaceOf(event.xany.window);
-    X11Surface* found = Find(surface);
-    if (found == nullptr) {
+    X11Surface* window = Find(surface);
+    if (window == nullptr) {
         return;
     }
-    X11Surface& window = *found;
-    switch (event.type) {
-    case KeyPress:
-    case KeyRelease:
-        m_lastEventTime = event.xkey.time;
-        TranslateKey(event, surface, window);
-        break;
-    case ButtonPress:
-    case ButtonRelease:
-        m_lastEventTime = event.xbutton.time;
-        // Buttons 4 to 7 are the wheel, which the game does not use.
-        if (event.xbutton.button >= Button1 && event.xbutton.button <= Button3) {
-            BackendEvent& click =
-                Queue(event.type == ButtonPress ? BackendEvent::Type::MouseDown : BackendEvent::Type::MouseUp, surface,
-                      ToFramebuffer(event.xbutton.x), ToFramebuffer(event.xbutton.y));
-            click.button = static_cast<int>(event.xbutton.button);
-            click.modifiers = ModifiersFromState(event.xbutton.state);
-        }
-        break;
-    case MotionNotify: {
-        // Only the latest of a run of moves matters; a move after a click is never taken before it.
-        XEvent next{};
-        while (XEventsQueued(m_display, QueuedAlready) > 0 && XPeekEvent(m_display, &next) != 0 &&
-               next.type == MotionNotify && next.xmotion.window == event.xmotion.window) {
-            XNextEvent(m_display, &event);
-        }
-        Queue(BackendEvent::Type::MouseMove, surface, ToFramebuffer(event.xmotion.x), ToFramebuffer(event.xmotion.y))
-            .modifiers = ModifiersFromState(event.xmotion.state);
-        break;
+    const std::size_t queued = m_pending.size();
+    if (!m_input->Translate(event, surface, *window, m_pending)) {
+        TranslateWindowEvent(event, surface, *window);
+        return;
     }
-    case LeaveNotify: {
-        // A move outside tells the window system the cursor has gone, even where the pointer
-        // left for a window lying over ours.
-        const XCrossingEvent& crossing = event.xcrossing;
-        const bool outside = crossing.x < 0 || crossing.y < 0 || crossing.x >= window.Width() * m_scale ||
-                             crossing.y >= window.Height() * m_scale;
-        Queue(BackendEvent::Type::MouseMove, surface, outside ? ToFramebuffer(crossing.x) : -1,
-              outside ? ToFramebuffer(crossing.y) : -1);
-        break;
-    }
-    case XlibFocusIn:
-    case XlibFocusOut: {
-        const XFocusChangeEvent& focus = event.xfocus;
-        // Grabs by the window manager (its window switcher, a drag) do not move the focus for real.
-        if (focus.detail == NotifyPointer || focus.mode == NotifyGrab || focus.mode == NotifyUngrab) {
-            break;
-        }
-        const bool focusIn = event.type == XlibFocusIn;
-        if (window.InputContext() != nullptr) {
-            if (focusIn) {
-                XSetICFocus(window.InputContext());
-            } else {
-                XUnsetICFocus(window.InputContext());
-            }
-        }
-        if (focusIn) {
+    // The keyboard's owner, as the server reports it, decides where focus goes without a window manager.
+    for (std::size_t index = queued; index < m_pending.size(); ++index) {
+        if (m_pending[index].type == BackendEvent::Type::FocusIn) {
             m_focusedSurface = surface;
-        } else if (m_focusedSurface == surface) {
+        } else if (m_pending[index].type == BackendEvent::Type::FocusOut && m_focusedSurface == surface) {
             m_focusedSurface = 0;
         }
-        Queue(focusIn ? BackendEvent::Type::FocusIn : BackendEvent::Type::FocusOut, surface);
-        break;
     }
+}
+
+void X11Backend::TranslateWindowEvent(const XEvent& event, int surface, X11Surface& window) {
+    switch (event.type) {
     case XlibExpose:
         window.Repaint(event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height);
         break;
     case ConfigureNotify:
-        TranslateConfigure(event, window);
+        UpdateOrigin(event, window);
         break;
     case ReparentNotify:
         window.SetReparented(event.xreparent.parent != DefaultRootWindow(m_display));
-        TranslateConfigure(event, window);
+        UpdateOrigin(event, window);
         break;
     case MapNotify:
         OnMapped(surface, window);
@@ -317,55 +248,12 @@ void X11Backend::Translate(XEvent& event) {
     case UnmapNotify:
         window.SetMapped(false);
         break;
-    case ClientMessage:
-        if (event.xclient.message_type == m_atoms->wmProtocols && event.xclient.format == 32) {
-            const auto protocol = static_cast<Atom>(event.xclient.data.l[0]);
-            if (protocol == m_atoms->wmDeleteWindow) {
-                Queue(BackendEvent::Type::Close, surface);
-            } else if (protocol == m_atoms->netWmPing) {
-                // The window manager checks that we are alive: the answer goes back to the root.
-                event.xclient.window = DefaultRootWindow(m_display);
-                XSendEvent(m_display, DefaultRootWindow(m_display), False,
-                           SubstructureNotifyMask | SubstructureRedirectMask, &event);
-            }
-        }
-        break;
     default:
         break;
     }
 }
 
-void X11Backend::TranslateKey(XEvent& event, int surface, X11Surface& window) {
-    XKeyEvent& key = event.xkey;
-    const unsigned modifiers = ModifiersFromState(key.state);
-    const std::optional<UINT> virtualKey = VirtualKeyFromKeyEvent(m_display, key);
-    if (event.type == KeyRelease) {
-        if (virtualKey) {
-            BackendEvent& release = Queue(BackendEvent::Type::KeyUp, surface);
-            release.key = *virtualKey;
-            release.modifiers = modifiers;
-        }
-        return;
-    }
-    // A window manager that closes windows on Alt+F4 takes the key before us; without one, we do.
-    if (virtualKey == VK_F4 && (modifiers & BackendEvent::Alt) != 0) {
-        Queue(BackendEvent::Type::Close, surface);
-        return;
-    }
-    if (virtualKey) {
-        BackendEvent& press = Queue(BackendEvent::Type::KeyDown, surface);
-        press.key = *virtualKey;
-        press.modifiers = modifiers;
-    }
-    std::string text = m_inputMethod->LookupText(window.InputContext(), key);
-    if ((modifiers & (BackendEvent::Control | BackendEvent::Alt)) == 0 && IsPrintable(text)) {
-        BackendEvent& typed = Queue(BackendEvent::Type::Text, surface);
-        typed.text = std::move(text);
-        typed.modifiers = modifiers;
-    }
-}
-
-void X11Backend::TranslateConfigure(const XEvent& event, X11Surface& window) {
+void X11Backend::UpdateOrigin(const XEvent& event, X11Surface& window) {
     // A synthetic event from the window manager, or a window it has not reparented, tells root
     // coordinates; otherwise the place is relative to a frame, so the server is asked.
     if (event.type == ConfigureNotify && (event.xconfigure.send_event || !window.IsReparented())) {
@@ -436,20 +324,11 @@ bool X11Backend::WindowManagerRunning() {
     return (attributes.all_event_masks & SubstructureRedirectMask) != 0;
 }
 
-std::string X11Backend::ClipboardText() { return m_clipboard->Text(m_lastEventTime); }
+std::string X11Backend::ClipboardText() { return m_clipboard->Text(m_input->LastInputTime()); }
 
-void X11Backend::SetClipboardText(const std::string& utf8) { m_clipboard->SetText(utf8, m_lastEventTime); }
+void X11Backend::SetClipboardText(const std::string& utf8) { m_clipboard->SetText(utf8, m_input->LastInputTime()); }
 
 bool X11Backend::RequestLogOff() { return LogOff::Request(m_sessionId); }
-
-BackendEvent& X11Backend::Queue(BackendEvent::Type type, int surface, int x, int y) {
-    BackendEvent& event = m_pending.emplace_back();
-    event.type = type;
-    event.surface = surface;
-    event.x = x;
-    event.y = y;
-    return event;
-}
 
 int X11Backend::SurfaceOf(unsigned long window) const {
     for (const auto& [id, candidate] : m_surfaces) {
@@ -463,9 +342,4 @@ int X11Backend::SurfaceOf(unsigned long window) const {
 X11Surface* X11Backend::Find(int surface) {
     const auto found = m_surfaces.find(surface);
     return found != m_surfaces.end() ? found->second.get() : nullptr;
-}
-
-int X11Backend::ToFramebuffer(int windowCoordinate) const {
-    // Rounds toward minus infinity, so that a pixel left of the window stays outside it.
-    return windowCoordinate >= 0 ? windowCoordinate / m_scale : -((-windowCoordinate + m_scale - 1) / m_scale);
 }

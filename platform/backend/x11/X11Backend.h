@@ -14,6 +14,7 @@ union _XEvent;
 
 class X11Clipboard;
 class X11InputMethod;
+class X11InputTranslator;
 class X11Surface;
 struct X11Atoms;
 
@@ -49,27 +50,26 @@ public:
 private:
     X11Backend(_XDisplay* display, int scale, std::string sessionId);
     void Translate(_XEvent& event);
-    void TranslateKey(_XEvent& event, int surface, X11Surface& window);
-    void TranslateConfigure(const _XEvent& event, X11Surface& window);
+    // Window state from the server: exposure, place, mapping.
+    void TranslateWindowEvent(const _XEvent& event, int surface, X11Surface& window);
+    void UpdateOrigin(const _XEvent& event, X11Surface& window);
     void OnMapped(int surface, X11Surface& window);
     void OpenInputMethod();
     bool AnySurfacePainted() const;
     void FocusAnotherSurface(int leaving);
-    BackendEvent& Queue(BackendEvent::Type type, int surface, int x = 0, int y = 0);
     int SurfaceOf(unsigned long window) const;
     X11Surface* Find(int surface);
     bool WindowManagerRunning();
-    int ToFramebuffer(int windowCoordinate) const;
 
     _XDisplay* m_display;
     std::unique_ptr<X11Atoms> m_atoms;
     int m_scale;
     std::string m_sessionId;
-    std::unique_ptr<X11InputMethod> m_inputMethod;
+    std::unique_ptr<X11InputTranslator> m_input;
+    std::unique_ptr<X11InputMethod> m_inputMethod;  // opened once the first window shows
     std::unique_ptr<X11Clipboard> m_clipboard;
     std::map<int, std::unique_ptr<X11Surface>> m_surfaces;
     int m_nextSurface = 1;
     int m_focusedSurface = 0;
-    unsigned long m_lastEventTime = 0;  // X server time of the latest input; 0 is CurrentTime
     std::deque<BackendEvent> m_pending;
 };

@@ -41,7 +41,7 @@ long X11InputMethod::FilterEvents(XIC context) const {
     return mask;
 }
 
-std::string X11InputMethod::LookupText(XIC context, XKeyEvent& event) const {
+std::string X11InputMethod::LookupText(XIC context, XKeyEvent& event) {
     std::array<char, 64> buffer{};
     KeySym keySym = NoSymbol;
     if (context != nullptr) {

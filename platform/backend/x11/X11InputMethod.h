@@ -19,8 +19,9 @@ public:
     // The event mask the input method needs on its windows, beyond the backend's own.
     long FilterEvents(XIC context) const;
 
-    // The UTF-8 text a key press types; empty for keys that type nothing.
-    std::string LookupText(XIC context, XKeyEvent& event) const;
+    // The UTF-8 text a key press types into the window of `context`; empty for keys that type
+    // nothing. Without a context (no input method yet) only Latin-1 text can be had.
+    static std::string LookupText(XIC context, XKeyEvent& event);
 
 private:
     Display* m_display;
