@@ -5,7 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "tests/e2e/backend/X11Fixture.h"
+#include "tests/e2e/backend/X11Fixture.h"  // first: GoogleTest before Xlib, whose macros it would trip on
+#include "tests/e2e/backend/StandInWindowManager.h"
 
 namespace {
 
@@ -382,4 +383,44 @@ TEST_F(X11BackendTest, ScaleComesFromXftDpiUnlessTheSettingSaysOtherwise) {
     m_backend.reset();
     OpenBackend("scale = 1\n");
     EXPECT_EQ(m_backend->Scale(), 1);
+}
+
+TEST_F(X11BackendTest, UnderAReparentingWindowManagerTheOriginIsTheWindowsOwnTopLeft) {
+    StandInWindowManager manager;
+    ASSERT_TRUE(manager.IsRunning());
+    OpenBackend();
+    const int surface = ShowFilledSurface(Description("Framed"), Teal);
+    const XWindow client = FindWindow("Framed");
+    ASSERT_NE(client, XlibNone);
+    XWindow root = XlibNone;
+    XWindow parent = XlibNone;
+    XWindow* children = nullptr;
+    unsigned count = 0;
+    XQueryTree(m_display, client, &root, &parent, &children, &count);
+    XFree(children);
+    EXPECT_NE(parent, root) << "the manager framed the window";
+    XWindow focused = XlibNone;
+    int revert = 0;
+    XGetInputFocus(m_display, &focused, &revert);
+    EXPECT_NE(focused, client) << "giving the keyboard away is the manager's business, not ours";
+    EXPECT_EQ(m_backend->SurfaceOrigin(surface).x, 100);
+    EXPECT_EQ(m_backend->SurfaceOrigin(surface).y, 80);
+
+    // The user drags the frame: only the manager's synthetic notice tells the window.
+    manager.DragClientTo(client, 400, 300);
+    PumpFor(100);
+    EXPECT_EQ(m_backend->SurfaceOrigin(surface).x, 400);
+    EXPECT_EQ(m_backend->SurfaceOrigin(surface).y, 300);
+
+    // The program moves its window: the manager moves the frame so that the window lands there.
+    m_backend->MoveSurface(surface, 200, 150);
+    PumpFor(100);
+    int x = 0;
+    int y = 0;
+    XWindow child = XlibNone;
+    XTranslateCoordinates(m_display, client, DefaultRootWindow(m_display), 0, 0, &x, &y, &child);
+    EXPECT_EQ(x, 200);
+    EXPECT_EQ(y, 150);
+    EXPECT_EQ(m_backend->SurfaceOrigin(surface).x, 200);
+    EXPECT_EQ(m_backend->SurfaceOrigin(surface).y, 150);
 }

@@ -81,16 +81,21 @@ void X11Fixture::PumpFor(int milliseconds) {
 }
 
 XWindow X11Fixture::FindWindow(const std::string& title) {
+    XSync(m_display, False);
+    return FindWindowBelow(DefaultRootWindow(m_display), title);
+}
+
+XWindow X11Fixture::FindWindowBelow(XWindow parent, const std::string& title) {
     const Atom netWmName = XInternAtom(m_display, "_NET_WM_NAME", False);
     XWindow root = XlibNone;
-    XWindow parent = XlibNone;
+    XWindow grandparent = XlibNone;
     XWindow* children = nullptr;
     unsigned count = 0;
     XWindow found = XlibNone;
-    XSync(m_display, False);
-    if (XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count) == 0) {
+    if (XQueryTree(m_display, parent, &root, &grandparent, &children, &count) == 0) {
         return found;
     }
+    // A window manager's frames hold the windows one level down.
     for (unsigned index = 0; index < count && found == XlibNone; ++index) {
         Atom type = XlibNone;
         int format = 0;
@@ -105,8 +110,13 @@ XWindow X11Fixture::FindWindow(const std::string& title) {
             }
             XFree(data);
         }
+        if (found == XlibNone && parent == root) {
+            found = FindWindowBelow(children[index], title);
+        }
     }
-    XFree(children);
+    if (children != nullptr) {
+        XFree(children);
+    }
     return found;
 }
 

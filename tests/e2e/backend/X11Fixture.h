@@ -30,6 +30,7 @@ protected:
 
     // The X window of the surface titled `title`, found the way any other client would.
     XWindow FindWindow(const std::string& title);
+    XWindow FindWindowBelow(XWindow parent, const std::string& title);
     std::uint32_t PixelAt(XWindow window, int x, int y);
     void SendButton(XWindow window, int type, int x, int y, unsigned button);
     void SendKey(XWindow window, int type, KeySym keySym, unsigned state);
