@@ -38,13 +38,21 @@ class Bench:
     def __init__(self, probe):
         self.probe = probe
         self.folder = tempfile.mkdtemp(prefix="pyatnashki-bench-")
+        self.server_log = os.path.join(self.folder, "xvfb.log")
         read_end, write_end = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-             "-noreset"], pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-            preexec_fn=die_with_parent)
+        with open(self.server_log, "wb") as log:
+            self.xvfb = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                 "-noreset"], pass_fds=(write_end,), stdout=log, stderr=subprocess.STDOUT,
+                preexec_fn=die_with_parent)
         os.close(write_end)
-        number = os.read(read_end, 16).decode().strip()
+        number = b""
+        while not number.endswith(b"\n"):  # the server writes its number once it takes connections
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                break
+            number += chunk
+        number = number.decode().strip()
         os.close(read_end)
         if not number:
             raise RuntimeError("Xvfb did not start")
@@ -88,7 +96,9 @@ class Launched:
                                       preexec_fn=die_with_parent)
         words = self.probe.stdout.readline().split()
         if len(words) != 4 or words[0] != "mapped":
-            raise RuntimeError(f"{command[0]} showed no window")
+            with open(bench.server_log, errors="replace") as log:
+                server = log.read()[-2000:]
+            raise RuntimeError(f"{command[0]} showed no window; the X server said:\n{server}")
         self.map_ms, self.pid, self.window = float(words[1]), int(words[2]), int(words[3])
 
     def stop(self):
