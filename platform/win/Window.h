@@ -114,6 +114,8 @@ struct Window {
 namespace window_system {
 
 // --- Geometry -------------------------------------------------------------------------------
+// Top-level windows with a caption get their frame and title bar from the window manager.
+bool IsDecorated(const Window& topLevel);
 // The widths of the non-client edges on each side (border, static, client and raised edges).
 RECT EdgeInsets(const Window& window);
 int MenuBarHeight(const Window& topLevel);
