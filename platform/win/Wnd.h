@@ -8,6 +8,9 @@
 class CDataExchange;
 class CMenu;
 
+// Every LPCTSTR text that goes into or comes out of a window is code page 1251, as CString holds
+// it; a UTF-8 literal of the source goes in through CString("...").
+//
 // A CWnd is attached to one window of the tree (m_hWnd). A dialog's control members are
 // attached to the controls made from its template by DDX_Control; messages to the window go
 // through the attached object's message map first and then to the window class's own procedure.
