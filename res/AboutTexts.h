@@ -17,9 +17,10 @@ inline constexpr const char* kAboutDescription =
 inline constexpr const char* kAboutCredits =
     "\n"
     "Откуда картинки:\n"
-    "«Once» — нарисована кодом игры, tools/picturegen\n"
-    "«Elf» — нарисована кодом игры, tools/picturegen\n"
-    "«Normal» — цифры, нарисованные тем же кодом";
+    "«Once» — замок и дракон: нарисованы кодом игры\n"
+    "«Elf» — эльф у водопада: нарисован кодом игры\n"
+    "«Normal» — плитки с числами: из того же кода\n"
+    "(tools/picturegen в исходниках pyatnashki)";
 
 inline constexpr const char* kAboutBuildNote =
     "\n"
