@@ -67,6 +67,11 @@ GameFixture::~GameFixture() {
 }
 
 void GameFixture::Boot(const std::string& playerName) {
+    // A second boot is the next run of the program: the first one's window goes first.
+    if (m_game) {
+        m_game->FinishModal();
+        m_game.reset();
+    }
     m_session->WhenModal([playerName](ModalWindow& prompt) {
         prompt.Type(playerName);
         prompt.PressId(IDOK);

@@ -35,7 +35,8 @@ protected:
     explicit GameFixture(const ResourceTable& resources);
     ~GameFixture() override;
 
-    // Runs start-up as the program does, the name prompt answered with `playerName`.
+    // Runs start-up as the program does, the name prompt answered with `playerName`; a second
+    // call is the next run of the program.
     void Boot(const std::string& playerName = "Вася");
 
     HeadlessSession& Session() { return *m_session; }
