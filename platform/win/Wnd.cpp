@@ -5,6 +5,9 @@
 
 #include "platform/backend/Backend.h"
 #include "platform/win/Button.h"
+#include "platform/win/Edit.h"
+#include "platform/win/ProgressCtrl.h"
+#include "platform/win/Static.h"
 #include "platform/win/ClassProcedures.h"
 #include "platform/win/DataExchange.h"
 #include "platform/win/MessageBoxDialog.h"
@@ -21,6 +24,25 @@ Window& Need(HWND window, const char* operation) {
         FailProgrammerError("%s on a CWnd that has no window", operation);
     }
     return *window;
+}
+
+// A wrapper of the control's own class, so that the classic cast of GetDlgItem's result to
+// CButton* or CEdit* names an object of that class.
+std::unique_ptr<CWnd> MakeWrapper(WindowKind kind) {
+    switch (kind) {
+    case WindowKind::Button:
+        return std::make_unique<CButton>();
+    case WindowKind::Edit:
+        return std::make_unique<CEdit>();
+    case WindowKind::Static:
+        return std::make_unique<CStatic>();
+    case WindowKind::ProgressBar:
+        return std::make_unique<CProgressCtrl>();
+    case WindowKind::Dialog:
+    case WindowKind::PopupMenu:
+        break;
+    }
+    return std::make_unique<CWnd>();
 }
 
 }  // namespace
@@ -45,7 +67,7 @@ CWnd* CWnd::FromHandle(HWND window) {
         return window->attached;
     }
     if (window->wrapper == nullptr) {
-        window->wrapper = std::make_unique<CWnd>();
+        window->wrapper = MakeWrapper(window->kind);
         window->wrapper->m_hWnd = window;
     }
     return window->wrapper.get();
