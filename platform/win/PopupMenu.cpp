@@ -184,8 +184,14 @@ private:
             ChooseByMnemonic(event.text);
             return true;
         case Type::Close:
-        case Type::FocusOut:
             End(0);
+            return false;
+        case Type::FocusOut:
+            // Only the popup losing the keyboard ends it: without a window manager the popup
+            // takes the keyboard from its owner as it opens, and the owner's loss means nothing.
+            if (m_popup->top != nullptr && event.surface == m_popup->top->surface) {
+                End(0);
+            }
             return false;
         default:
             return false;
