@@ -1,0 +1,126 @@
+// Records files that no save ever wrote: the game starts with a defined record, shows it, and the
+// save at Exit leaves a file of six proper lines.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <climits>
+#include <string>
+
+#include "RecordsFileShape.h"
+#include "tests/support/GameFixture.h"
+
+namespace {
+
+constexpr int kNoRecord = 9999999;
+
+std::string Cp1251(const std::string& utf8) { return CString(utf8.c_str()).Bytes(); }
+
+struct HostileFile {
+    const char* name;
+    std::string bytes;
+    int time;
+    int moves;
+    std::string holder;  // code page 1251
+};
+
+std::string Lines(const std::string& holder, const std::string& time, const std::string& moves,
+                  const std::string& lineEnd = "\r\n") {
+    return holder + lineEnd + Cp1251(" за ") + lineEnd + time + lineEnd + Cp1251("секунд ") +
+           lineEnd + moves + lineEnd + Cp1251("ходов ");
+}
+
+std::string Garbage() {
+    // Every byte value, NUL and the one that code page 1251 leaves unassigned (0x98) among them,
+    // with a few line ends in between; no line begins with a number.
+    std::string bytes;
+    for (int round = 0; round < 4; ++round) {
+        for (int value = 255; value >= 0; --value) {
+            if (value >= '0' && value <= '9') {
+                continue;
+            }
+            bytes.push_back(static_cast<char>(value));
+        }
+        bytes += "\n";
+    }
+    return bytes;
+}
+
+std::vector<HostileFile> HostileFiles() {
+    const std::string vasya = Cp1251("Вася");
+    const std::string tenMegabytes(10 * 1024 * 1024, 'x');
+    const std::string controlName = Cp1251("Ва") + "\x01\x07\x1b[31m\t\x7f" + Cp1251("ся");
+    return {
+        {"empty", "", kNoRecord, kNoRecord, ""},
+        {"binary garbage", Garbage(), kNoRecord, kNoRecord, Garbage().substr(0, Garbage().find('\n'))},
+        {"one 10 MB line", tenMegabytes, kNoRecord, kNoRecord, tenMegabytes},
+        {"bytes that are not text", Lines(std::string("\x98\x00\xff", 3), std::string("\x98\x00 12", 5), "\xff"),
+         kNoRecord, kNoRecord, std::string("\x98\x00\xff", 3)},
+        {"CR-only line ends", Lines(vasya, "95 ", "40 ", "\r"), kNoRecord, kNoRecord, Lines(vasya, "95 ", "40 ", "\r")},
+        {"1e99", Lines(vasya, "1e99 ", "1e99 "), INT_MAX, INT_MAX, vasya},
+        {"-1e99", Lines(vasya, "-1e99 ", "-1e99 "), INT_MIN, INT_MIN, vasya},
+        {"-5", Lines(vasya, "-5 ", "-5 "), -5, -5, vasya},
+        {"nan", Lines(vasya, "nan ", "nan "), kNoRecord, kNoRecord, vasya},
+        {"inf", Lines(vasya, "inf ", "95 "), kNoRecord, kNoRecord, vasya},
+        {"hexadecimal", Lines(vasya, "0x1A ", "40 "), 0, 40, vasya},
+        {"a fraction and an exponent", Lines(vasya, " -0.9 ", "4.5e1xyz"), 0, 45, vasya},
+        {"more digits than any counter", Lines(vasya, "99999999999999999999 ", "40 "), INT_MAX, 40, vasya},
+        {"a name with control characters", Lines(controlName, "95 ", "40 "), 95, 40, controlName},
+        {"two lines only", vasya + "\r\n" + Cp1251(" за "), kNoRecord, kNoRecord, vasya},
+        {"LF line ends and lines beyond the sixth", Lines(vasya, "95 ", "40 ", "\n") + "\n7\n8\n", 95, 40, vasya},
+    };
+}
+
+class HostileRecords : public GameFixture, public ::testing::WithParamInterface<HostileFile> {};
+
+}  // namespace
+
+TEST_P(HostileRecords, GiveADefinedRecordAndASaveOfSixProperLines) {
+    const HostileFile& file = GetParam();
+    WriteBytes(RecordsPath(), file.bytes);
+    const auto start = std::chrono::steady_clock::now();
+
+    Boot("Петя");
+    EXPECT_EQ(Game().m_nRecordTime, file.time);
+    EXPECT_EQ(Game().m_nRecordMoves, file.moves);
+    EXPECT_EQ(Game().m_strRecordHolder.Bytes(), file.holder);
+    Wait(2000);  // painted and ticking, with whatever the record text holds
+
+    PressKey(VK_F3);
+    ASSERT_TRUE(Game().IsModalEnded());
+    const RecordsFileShape saved = ReadRecordsFileShape(ReadBytes(RecordsPath()));
+    EXPECT_EQ(saved.fault, "");
+    EXPECT_EQ(saved.time, file.time);
+    EXPECT_EQ(saved.moves, file.moves);
+    // A name is written as it was read, up to a NUL byte, which a text line cannot carry.
+    EXPECT_EQ(saved.holder, file.holder.substr(0, file.holder.find('\0')));
+
+    // No hang: even the largest file takes a moment, not a noticeable wait.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HostileRecords, ::testing::ValuesIn(HostileFiles()),
+                         [](const ::testing::TestParamInfo<HostileFile>& info) {
+                             std::string name;
+                             for (const char character : std::string(info.param.name)) {
+                                 name += std::isalnum(static_cast<unsigned char>(character)) ? character : '_';
+                             }
+                             return name;
+                         });
+
+TEST(RecordsFileShape, TellsASaveFromWhatIsNot) {
+    const std::string vasya = Cp1251("Вася");
+    EXPECT_EQ(ReadRecordsFileShape(Lines(vasya, "95 ", "40 ")).fault, "");
+    EXPECT_EQ(ReadRecordsFileShape(Lines(vasya, "95 ", "40 ")).holder, vasya);
+    const std::string notSaves[] = {
+        Lines(vasya, "95 ", "40 ") + "\r\n",           // a line end after the sixth line
+        Lines(vasya, "95 ", "40 ", "\n"),              // LF alone
+        Lines(vasya, "?? ", "40 "),                    // no number
+        Lines(vasya, "95", "40 "),                     // no space after it
+        Lines(vasya, "2147483648 ", "40 "),            // beyond the counters
+        Lines(vasya + "\n", "95 ", "40 "),             // a lone LF in the name
+        vasya + "\r\n" + Cp1251(" за "),  // two lines
+    };
+    for (const std::string& bytes : notSaves) {
+        EXPECT_NE(ReadRecordsFileShape(bytes).fault, "") << bytes;
+    }
+}
