@@ -29,17 +29,7 @@ void CGameDlg::OnAutoAssemble() {
     // Idle first, or the face resets below would leave the board alone.
     m_nGameState = 0;
     ResetNumbers();
-    switch (m_nMode) {
-        case 1:
-            LoadPictureSet(PictureSet::Once);
-            break;
-        case 2:
-            LoadPictureSet(PictureSet::Elf);
-            break;
-        default:
-            ResetNumbers();
-            break;
-    }
+    ResetFaceOfMode();
     TileAt(16)->SetWindowText("");
     m_nPlaced = 16;
     UpdatePlacement();
