@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <utility>
 
@@ -104,6 +105,8 @@ struct RuleCase {
     const char* storedMoves;
     bool newRecord;  // against a game of two seconds and three moves
 };
+
+void PrintTo(const RuleCase& rule, std::ostream* stream) { *stream << rule.what; }
 
 class RecordRuleAtAWin : public Records, public ::testing::WithParamInterface<RuleCase> {};
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <utility>
 
@@ -14,6 +15,8 @@ struct PictureMode {
     const char* name;
     int radioId;
 };
+
+void PrintTo(const PictureMode& mode, std::ostream* stream) { *stream << mode.name; }
 
 class SolvedPicture : public GameFixture, public ::testing::WithParamInterface<PictureMode> {
 protected:
