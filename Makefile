@@ -1,8 +1,13 @@
 # make: build; make run: install what is missing, build, play; make test: the same, then every test.
+# make test-sanitize, test-valgrind and fuzz: the proofs under stress (see README, "Proof").
 BUILD ?= build
 CMAKE_FLAGS ?=
+SANITIZE_BUILD ?= build-sanitize
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+VALGRIND_STRESS_STEPS ?= 2000
 
-.PHONY: all build deps run test clean
+.PHONY: all build deps run test clean test-sanitize test-valgrind fuzz
 
 all: build
 
@@ -21,5 +26,31 @@ test: deps
 	$(MAKE) build
 	ctest --test-dir $(BUILD) --output-on-failure -j2
 
+# Every test, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+test-sanitize: deps
+	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DPYATNASHKI_SANITIZE=address,undefined -DPYATNASHKI_BENCHMARKS=OFF
+	cmake --build $(SANITIZE_BUILD)
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+		ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j2
+
+# A whole game, and a stretch of random play, under memcheck: no invalid access, no leak.
+VALGRIND = valgrind --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite,indirect \
+	--track-origins=yes --quiet
+test-valgrind: deps
+	$(MAKE) build
+	$(VALGRIND) $(BUILD)/tests/test_stress --gtest_filter='WholeGame.*'
+	PYATNASHKI_STRESS_SEED=20261216 PYATNASHKI_STRESS_STEPS=$(VALGRIND_STRESS_STEPS) \
+		$(VALGRIND) $(BUILD)/tests/test_stress --gtest_filter='RandomPlay.*'
+
+# The record load under libFuzzer for FUZZ_SECONDS, from the committed seeds; what it finds is
+# kept in $(FUZZ_BUILD)/corpus.
+fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+		-DPYATNASHKI_FUZZ=ON -DPYATNASHKI_SANITIZE=address,undefined -DPYATNASHKI_BENCHMARKS=OFF -DPYATNASHKI_X11=OFF
+	cmake --build $(FUZZ_BUILD) --target fuzz_records_load
+	mkdir -p $(FUZZ_BUILD)/corpus
+	$(FUZZ_BUILD)/tests/fuzz/fuzz_records_load -max_total_time=$(FUZZ_SECONDS) -max_len=1024 -len_control=0 -timeout=10 \
+		-print_final_stats=1 $(FUZZ_BUILD)/corpus tests/fuzz/corpus
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
