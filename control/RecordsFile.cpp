@@ -14,13 +14,23 @@ constexpr const char* kFileName = "RecordGame.gms";
 
 }  // namespace
 
+namespace {
+
+// A folder that cannot be found gives no path at all, rather than one relative to wherever the
+// program happens to run.
+std::string PathIn(const std::filesystem::path& folder) {
+    return folder.empty() ? std::string() : (folder / kFileName).string();
+}
+
+}  // namespace
+
 std::array<std::string, 3> RecordsFile::CandidatePaths() {
     std::error_code error;
-    const std::filesystem::path currentFolder = std::filesystem::current_path(error);
+    const std::filesystem::path dataFolder = GetUserDataFolder();
     return {
-        (GetUserDataFolder() / "pyatnashki" / kFileName).string(),
-        (GetExecutableFolder() / kFileName).string(),
-        (currentFolder / kFileName).string(),
+        dataFolder.empty() ? std::string() : PathIn(dataFolder / "pyatnashki"),
+        PathIn(GetExecutableFolder()),
+        PathIn(std::filesystem::current_path(error)),
     };
 }
 
@@ -52,6 +62,9 @@ RecordsFile::Lines RecordsFile::RecordLines(const CString& holder, int time, int
 }
 
 bool RecordsFile::WriteAtomically(CStdioFile& file, const std::string& path, const Lines& lines) {
+    if (path.empty()) {
+        return false;
+    }
     const std::filesystem::path target(path);
     std::error_code error;
     std::filesystem::create_directories(target.parent_path(), error);
