@@ -24,19 +24,7 @@ void CGameDlg::OnModeClicked() {
     UpdateData(TRUE);
     // During a game every face reset does nothing; the new mode only takes effect where the rest
     // of the game consults it.
-    switch (m_nMode) {
-        case 0:
-            ResetNumbers();
-            break;
-        case 1:
-            LoadPictureSet(PictureSet::Once);
-            break;
-        case 2:
-            LoadPictureSet(PictureSet::Elf);
-            break;
-        default:
-            break;
-    }
+    ResetFaceOfMode();
 }
 
 void CGameDlg::LoadPictureSet(PictureSet set) {
