@@ -23,6 +23,9 @@ struct HostileFile {
     std::string holder;  // code page 1251
 };
 
+// Test lists name a case by its name, not by its bytes.
+void PrintTo(const HostileFile& file, std::ostream* stream) { *stream << file.name; }
+
 std::string Lines(const std::string& holder, const std::string& time, const std::string& moves,
                   const std::string& lineEnd = "\r\n") {
     return holder + lineEnd + Cp1251(" за ") + lineEnd + time + lineEnd + Cp1251("секунд ") +
