@@ -75,6 +75,9 @@ void ScriptedUser::Serve(ModalWindow& window) {
     if (Chance(15)) {
         ClickBesides(window);
     }
+    if (!window.IsPopupMenu() && Chance(15)) {
+        ClickInsideBesideItsButtons(window);
+    }
     if (window.IsPopupMenu()) {
         ServePopupMenu(window);
     } else if (window.IsMessageBox()) {
@@ -105,6 +108,21 @@ void ScriptedUser::ClickBesides(ModalWindow& window) {
         EXPECT_EQ(m_game->m_btnTiles[0].GetWindowText(), firstTileBefore)
             << "a click beside a modal window reached the game";
     }
+}
+
+void ScriptedUser::ClickInsideBesideItsButtons(ModalWindow& window) {
+    Window* modal = window.Wnd()->m_hWnd;
+    const std::uint64_t serial = modal->serial;
+    const RECT client = window_system::ClientRect(*modal);
+    const POINT point{std::uniform_int_distribution<int>(0, std::max(0, static_cast<int>(client.right) - 1))(m_random),
+                      std::uniform_int_distribution<int>(0, std::max(0, static_cast<int>(client.bottom) - 1))(m_random)};
+    const Window* target = window_system::InputTargetFromPoint(*modal, point);
+    if (target != nullptr && target->IsPushButtonLike()) {
+        return;  // the buttons are the answers, given on purpose below
+    }
+    m_session.ClickClient(window.Wnd(), point);
+    EXPECT_TRUE(WindowSystem::Current().IsAlive(modal) && modal->serial == serial)
+        << "a click at " << point.x << "," << point.y << " inside \"" << window.Title() << "\", beside its buttons, closed it";
 }
 
 void ScriptedUser::ServePopupMenu(ModalWindow& popup) {

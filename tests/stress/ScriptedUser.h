@@ -42,6 +42,8 @@ private:
     void ServeOtherDialog(ModalWindow& dialog);
     // A click off the modal window must reach nothing: its owner is disabled meanwhile.
     void ClickBesides(ModalWindow& window);
+    // A click on the window's background, texts or fields must leave it open.
+    void ClickInsideBesideItsButtons(ModalWindow& window);
     void Log(PlayEvent kind, int value = 0);
     void LogOnArrival(PlayEvent kind, int value);
     bool Chance(int percent);
