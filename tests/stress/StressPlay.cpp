@@ -148,8 +148,13 @@ void StressPlay::CountEvents() {
 
 void StressPlay::TakeRandomStep() {
     m_action.clear();
+    // A running game gets every other step as a click on the board, so that games grow long.
+    if (m_model->Running() && Chance(50)) {
+        ClickRandomTile();
+        return;
+    }
     const int roll = Pick(0, 99);
-    if (roll < 34) {
+    if (roll < 34 || (roll >= 91 && roll < 97)) {
         ClickRandomTile();
     } else if (roll < 46) {
         LetTimePass();
@@ -167,7 +172,7 @@ void StressPlay::TakeRandomStep() {
         m_action = "auto-assembly";
         NoteCommandOf(Game().m_btnAutoAssemble.m_hWnd);
         Click(IDC_AUTO_ASSEMBLE);
-    } else if (roll < 99) {
+    } else if (roll >= 97 && roll < 99) {
         WinWithTheNextMove();
     } else {
         PressCloseButton();
