@@ -115,15 +115,8 @@ bool InsideClient(const Window& window, LPARAM lParam) {
 LRESULT ButtonProcedure(Window& window, UINT message, WPARAM wParam, LPARAM lParam) {
     ButtonState& state = window.button;
     switch (message) {
-    case WM_PAINT: {
-        const window_system::DrawTarget target = window_system::BeginPaint(&window);
-        {
-            CDC dc(target.framebuffer, target.origin, target.clip);
-            Paint(window, dc);
-        }
-        window_system::EndPaint(&window);
-        return 0;
-    }
+    case WM_PAINT:
+        return PaintControl(window, &Paint);
     case WM_ERASEBKGND:
         return TRUE;  // buttons paint all of themselves; group boxes leave their inside alone
     case WM_LBUTTONDOWN:

@@ -12,6 +12,12 @@ LRESULT StaticProcedure(Window& window, UINT message, WPARAM wParam, LPARAM lPar
 LRESULT ProgressProcedure(Window& window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT PopupMenuProcedure(Window& window, UINT message, WPARAM wParam, LPARAM lParam);
 
+class CDC;
+
+// A control class's WM_PAINT: `paint` draws the whole control into a context over the part of
+// the framebuffer that needs it, between the window's begin and end of paint.
+LRESULT PaintControl(Window& window, void (*paint)(Window& window, CDC& dc));
+
 // The window class that a class name of CreateControl stands for; asserts on an unknown name.
 WindowKind WindowKindFromClassName(const char* className);
 

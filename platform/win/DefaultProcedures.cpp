@@ -140,3 +140,13 @@ LRESULT DialogProcedure(Window& window, UINT message, WPARAM wParam, LPARAM lPar
         return DefaultWindowProcedure(window, message, wParam, lParam);
     }
 }
+
+LRESULT PaintControl(Window& window, void (*paint)(Window& window, CDC& dc)) {
+    const window_system::DrawTarget target = window_system::BeginPaint(&window);
+    {
+        CDC dc(target.framebuffer, target.origin, target.clip);
+        paint(window, dc);
+    }
+    window_system::EndPaint(&window);
+    return 0;
+}

@@ -245,15 +245,8 @@ void Paint(Window& window, CDC& dc) {
 LRESULT EditProcedure(Window& window, UINT message, WPARAM wParam, LPARAM lParam) {
     EditState& state = window.edit;
     switch (message) {
-    case WM_PAINT: {
-        const window_system::DrawTarget target = window_system::BeginPaint(&window);
-        {
-            CDC dc(target.framebuffer, target.origin, target.clip);
-            Paint(window, dc);
-        }
-        window_system::EndPaint(&window);
-        return 0;
-    }
+    case WM_PAINT:
+        return PaintControl(window, &Paint);
     case WM_ERASEBKGND:
         return TRUE;
     case WM_CHAR:

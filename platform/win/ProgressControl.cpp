@@ -7,7 +7,7 @@
 
 namespace {
 
-void Paint(const Window& window, CDC& dc) {
+void Paint(Window& window, CDC& dc) {
     const RECT client = window_system::ClientRect(window);
     dc.FillSolidRect(client, classic::kFace);
     const RECT inside = classic::DrawStaticEdge(dc, client);
@@ -34,15 +34,8 @@ void Paint(const Window& window, CDC& dc) {
 LRESULT ProgressProcedure(Window& window, UINT message, WPARAM wParam, LPARAM lParam) {
     ProgressState& state = window.progress;
     switch (message) {
-    case WM_PAINT: {
-        const window_system::DrawTarget target = window_system::BeginPaint(&window);
-        {
-            CDC dc(target.framebuffer, target.origin, target.clip);
-            Paint(window, dc);
-        }
-        window_system::EndPaint(&window);
-        return 0;
-    }
+    case WM_PAINT:
+        return PaintControl(window, &Paint);
     case WM_ERASEBKGND:
         if (auto* dc = reinterpret_cast<CDC*>(wParam)) {
             dc->FillSolidRect(window_system::ClientRect(window), classic::kFace);

@@ -33,7 +33,7 @@ void PaintText(const Window& window, CDC& dc, const RECT& client) {
     }
 }
 
-void Paint(const Window& window, CDC& dc) {
+void Paint(Window& window, CDC& dc) {
     const RECT client = window_system::ClientRect(window);
     switch (window.StaticType()) {
     case SS_BLACKFRAME:
@@ -57,15 +57,8 @@ void Paint(const Window& window, CDC& dc) {
 
 LRESULT StaticProcedure(Window& window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_PAINT: {
-        const window_system::DrawTarget target = window_system::BeginPaint(&window);
-        {
-            CDC dc(target.framebuffer, target.origin, target.clip);
-            Paint(window, dc);
-        }
-        window_system::EndPaint(&window);
-        return 0;
-    }
+    case WM_PAINT:
+        return PaintControl(window, &Paint);
     case WM_ERASEBKGND:
         return TRUE;
     case WM_ENABLE:
