@@ -43,11 +43,13 @@ int X11Fixture::ShowFilledSurface(SurfaceDescription description, std::uint32_t 
     const Image picture(description.width, description.height, color);
     m_backend->Present(surface, picture, RECT{0, 0, description.width, description.height});
     m_backend->ShowSurface(surface, true);
-    const XWindow window = FindWindow(description.title);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    // The backend speaks to the server on a connection of its own, so its new window may reach the server
+    // after this connection's next request: look for it again until it is there.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     XWindowAttributes attributes{};
     while (std::chrono::steady_clock::now() < deadline) {
         PumpFor(10);
+        const XWindow window = FindWindow(description.title);
         if (window != XlibNone && XGetWindowAttributes(m_display, window, &attributes) != 0 &&
             attributes.map_state == IsViewable) {
             PumpFor(20);  // the Expose that follows the map
