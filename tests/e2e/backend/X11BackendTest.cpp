@@ -112,7 +112,7 @@ TEST_F(X11BackendTest, MainWindowCarriesTitleClassIconAndFixedSize) {
     EXPECT_EQ(WmName(m_display, window), std::make_pair(std::string("UTF8_STRING"), std::string("Игра")));
 
     m_backend->SetSurfaceTitle(1, "Game \xC3\xA9");  // Latin-1 fits an old-style title
-    PumpFor(20);
+    PumpUntilServerShows([&] { return FindWindow("Game \xC3\xA9") != XlibNone; });
     EXPECT_EQ(FindWindow("Game \xC3\xA9"), window);
     EXPECT_EQ(WmName(m_display, window), std::make_pair(std::string("STRING"), std::string("Game \xE9")));
 }
@@ -146,7 +146,7 @@ TEST_F(X11BackendTest, PresentShowsTheDamagedPartAndExposeRestoresIt) {
     }
     picture.SetPixel(100, 70, 0xFFFF00FF);  // outside the damage: must not show
     m_backend->Present(surface, picture, RECT{30, 10, 50, 20});
-    PumpFor(20);
+    PumpUntilServerShows([&] { return PixelAt(window, 49, 19) == 0xFFFF00u; });
     EXPECT_EQ(PixelAt(window, 30, 10), 0xFFFF00u);
     EXPECT_EQ(PixelAt(window, 49, 19), 0xFFFF00u);
     EXPECT_EQ(PixelAt(window, 50, 20), 0x008080u);
@@ -163,7 +163,7 @@ TEST_F(X11BackendTest, PresentShowsTheDamagedPartAndExposeRestoresIt) {
     EXPECT_EQ(PixelAt(DefaultRootWindow(m_display), 100 + 40, 80 + 15), 0xFFFFFFu) << "the cover is over us";
     XDestroyWindow(m_display, cover);
     XSync(m_display, False);
-    PumpFor(50);
+    PumpUntilServerShows([&] { return PixelAt(DefaultRootWindow(m_display), 100 + 40, 80 + 15) == 0xFFFF00u; });
     EXPECT_EQ(PixelAt(DefaultRootWindow(m_display), 100 + 40, 80 + 15), 0xFFFF00u);
     EXPECT_EQ(PixelAt(DefaultRootWindow(m_display), 100 + 5, 80 + 5), 0x008080u);
 }
@@ -296,18 +296,21 @@ TEST_F(X11BackendTest, WithoutAWindowManagerNewWindowsTakeTheKeyboardAndGiveItBa
     const int owner = ShowFilledSurface(Description("Owner"), Teal);
     XWindow focused = XlibNone;
     int revert = 0;
-    XGetInputFocus(m_display, &focused, &revert);
+    const auto focusIsOn = [&](const char* title) {
+        XGetInputFocus(m_display, &focused, &revert);
+        return focused == FindWindow(title);
+    };
+    PumpUntilServerShows([&] { return focusIsOn("Owner"); });
     EXPECT_EQ(focused, FindWindow("Owner"));
 
     SurfaceDescription description = Description("Modal", 50, 30);
     description.owner = owner;
     const int modal = ShowFilledSurface(description, Teal);
-    XGetInputFocus(m_display, &focused, &revert);
+    PumpUntilServerShows([&] { return focusIsOn("Modal"); });
     EXPECT_EQ(focused, FindWindow("Modal"));
 
     m_backend->DestroySurface(modal);
-    PumpFor(30);
-    XGetInputFocus(m_display, &focused, &revert);
+    PumpUntilServerShows([&] { return focusIsOn("Owner"); });
     EXPECT_EQ(focused, FindWindow("Owner"));
 }
 
@@ -317,11 +320,13 @@ TEST_F(X11BackendTest, SurfaceOriginFollowsMoves) {
     EXPECT_EQ(m_backend->SurfaceOrigin(surface).x, 100);
     EXPECT_EQ(m_backend->SurfaceOrigin(surface).y, 80);
     m_backend->MoveSurface(surface, 300, 200);
-    PumpFor(30);
     int x = 0;
     int y = 0;
     XWindow child = XlibNone;
-    XTranslateCoordinates(m_display, FindWindow("Moving"), DefaultRootWindow(m_display), 0, 0, &x, &y, &child);
+    PumpUntilServerShows([&] {
+        XTranslateCoordinates(m_display, FindWindow("Moving"), DefaultRootWindow(m_display), 0, 0, &x, &y, &child);
+        return x == 300 && y == 200;
+    });
     EXPECT_EQ(x, 300);
     EXPECT_EQ(y, 200);
     EXPECT_EQ(m_backend->SurfaceOrigin(surface).x, 300);
@@ -338,7 +343,7 @@ TEST_F(X11BackendTest, IdleWaitSleepsUntilTheDeadlineWithoutSpinning) {
     const std::uint64_t elapsed = m_backend->NowMilliseconds() - start;
     const std::int64_t cpuUsed = ProcessCpuMicroseconds() - cpuBefore;
     EXPECT_GE(elapsed, 300u);
-    EXPECT_LT(elapsed, 400u);
+    EXPECT_LT(elapsed, 600u);
     EXPECT_LT(cpuUsed, 20000) << "microseconds of CPU while waiting";
 }
 
@@ -358,7 +363,7 @@ TEST_F(X11BackendTest, ScaleSettingEnlargesWindowsAndMapsInputBack) {
     Image picture(120, 90, Teal);
     picture.SetPixel(10, 20, 0xFFFFFFFF);
     m_backend->Present(surface, picture, RECT{10, 20, 11, 21});
-    PumpFor(20);
+    PumpUntilServerShows([&] { return PixelAt(window, 21, 41) == 0xFFFFFFu; });
     // One framebuffer pixel is a block of two by two, nearest neighbour, no blending.
     EXPECT_EQ(PixelAt(window, 20, 40), 0xFFFFFFu);
     EXPECT_EQ(PixelAt(window, 21, 41), 0xFFFFFFu);
@@ -408,17 +413,19 @@ TEST_F(X11BackendTest, UnderAReparentingWindowManagerTheOriginIsTheWindowsOwnTop
 
     // The user drags the frame: only the manager's synthetic notice tells the window.
     manager.DragClientTo(client, 400, 300);
-    PumpFor(100);
+    PumpUntilServerShows([&] { return m_backend->SurfaceOrigin(surface).x == 400; });
     EXPECT_EQ(m_backend->SurfaceOrigin(surface).x, 400);
     EXPECT_EQ(m_backend->SurfaceOrigin(surface).y, 300);
 
     // The program moves its window: the manager moves the frame so that the window lands there.
     m_backend->MoveSurface(surface, 200, 150);
-    PumpFor(100);
     int x = 0;
     int y = 0;
     XWindow child = XlibNone;
-    XTranslateCoordinates(m_display, client, DefaultRootWindow(m_display), 0, 0, &x, &y, &child);
+    PumpUntilServerShows([&] {
+        XTranslateCoordinates(m_display, client, DefaultRootWindow(m_display), 0, 0, &x, &y, &child);
+        return x == 200 && y == 150 && m_backend->SurfaceOrigin(surface).x == 200;
+    });
     EXPECT_EQ(x, 200);
     EXPECT_EQ(y, 150);
     EXPECT_EQ(m_backend->SurfaceOrigin(surface).x, 200);

@@ -19,7 +19,7 @@ TEST_F(X11ClipboardTest, CopiedTextIsServedToOtherPrograms) {
     XFlush(m_display);
     XEvent notify{};
     bool answered = false;
-    for (int attempt = 0; attempt < 100 && !answered; ++attempt) {
+    for (int attempt = 0; attempt < 300 && !answered; ++attempt) {
         PumpFor(10);  // the backend answers from its loop
         answered = XCheckTypedWindowEvent(m_display, requestor, SelectionNotify, &notify) == True;
     }

@@ -82,6 +82,14 @@ void X11Fixture::PumpFor(int milliseconds) {
     }
 }
 
+void X11Fixture::PumpUntilServerShows(const std::function<bool()>& holds, int timeoutMilliseconds) {
+    const std::uint64_t deadline = m_backend->NowMilliseconds() + static_cast<std::uint64_t>(timeoutMilliseconds);
+    PumpFor(10);
+    while (!holds() && m_backend->NowMilliseconds() < deadline) {
+        PumpFor(10);
+    }
+}
+
 XWindow X11Fixture::FindWindow(const std::string& title) {
     XSync(m_display, False);
     return FindWindowBelow(DefaultRootWindow(m_display), title);

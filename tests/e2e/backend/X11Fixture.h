@@ -27,6 +27,9 @@ protected:
                                         int timeoutMilliseconds = 3000);
     // Runs the backend's loop for a while, for events the test does not look at.
     void PumpFor(int milliseconds);
+    // Runs the backend's loop until `holds` is true of what the server shows, or the time is up: the backend's
+    // requests reach the server on their own connection, in their own time. The checks that follow tell which.
+    void PumpUntilServerShows(const std::function<bool()>& holds, int timeoutMilliseconds = 3000);
 
     // The X window of the surface titled `title`, found the way any other client would.
     XWindow FindWindow(const std::string& title);
