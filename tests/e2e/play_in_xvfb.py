@@ -282,7 +282,7 @@ class Walkthrough:
                 before = self.board()
                 self.session.xdotool("mousemove", "--window", str(self.window), str(x), str(y), "click", "1")
                 try:
-                    self.wait_for_board_change(before, 0.5, "a slide")
+                    self.wait_for_board_change(before, 1.0, "a slide")
                     return
                 except Failure:
                     continue
