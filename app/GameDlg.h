@@ -130,6 +130,8 @@ private:
     // Records helpers.
     bool TryReadRecord();
     bool TryCreateRecordsFile();
+    enum class StoredRecordCheck { Unreadable, OursStands, TheirsTakenIn };
+    StoredRecordCheck TakeInBetterStoredRecord(UINT openFlags);
 
     // The three candidate paths of the records file; m_pszRecordPath points at one of them.
     std::array<std::string, 3> m_recordPaths;

@@ -50,6 +50,8 @@ void CGameDlg::ApplyRecordRule() {
     // zeroed the counters.
     const int time = LeadingNumber(m_strTimeText).value_or(0);
     const int moves = LeadingNumber(m_strMovesText).value_or(0);
+    // Another copy of the game may have stored a better record since this one loaded it.
+    TakeInBetterStoredRecord(CStdioFile::modeRead | CStdioFile::typeText);
     if (!IsBetterRecord(time, moves, m_nRecordTime, m_nRecordMoves)) {
         return;
     }
@@ -68,20 +70,27 @@ void CGameDlg::ApplyRecordRule() {
 void CGameDlg::SaveRecord() {
     // The file must exist and be writable; a missing or write-protected file is left alone.
     const UINT readWrite = CStdioFile::modeReadWrite | CStdioFile::modeNoTruncate | CStdioFile::typeText;
-    if (m_pszRecordPath == nullptr || !m_fileRecords.Open(m_pszRecordPath, readWrite)) {
-        return;
-    }
-    const StoredRecord stored = RecordsFile::Read(m_fileRecords);
-    m_fileRecords.Close();
-    if (IsBetterRecord(stored.time, stored.moves, m_nRecordTime, m_nRecordMoves)) {
-        // Another copy of the game has stored a better record since: it stays, here too.
-        m_nRecordTime = stored.time;
-        m_nRecordMoves = stored.moves;
-        m_strRecordHolder = stored.holder;
-        m_strRecordText = stored.text;
-        UpdateData(FALSE);
+    if (TakeInBetterStoredRecord(readWrite) != StoredRecordCheck::OursStands) {
         return;
     }
     RecordsFile::WriteAtomically(m_fileRecords, m_pszRecordPath,
                                  RecordsFile::RecordLines(m_strRecordHolder, m_nRecordTime, m_nRecordMoves));
+}
+
+CGameDlg::StoredRecordCheck CGameDlg::TakeInBetterStoredRecord(UINT openFlags) {
+    if (m_pszRecordPath == nullptr || !m_fileRecords.Open(m_pszRecordPath, openFlags)) {
+        return StoredRecordCheck::Unreadable;
+    }
+    const StoredRecord stored = RecordsFile::Read(m_fileRecords);
+    m_fileRecords.Close();
+    if (!IsBetterRecord(stored.time, stored.moves, m_nRecordTime, m_nRecordMoves)) {
+        return StoredRecordCheck::OursStands;
+    }
+    // Another copy of the game has stored a better record: it stands, here too.
+    m_nRecordTime = stored.time;
+    m_nRecordMoves = stored.moves;
+    m_strRecordHolder = stored.holder;
+    m_strRecordText = stored.text;
+    UpdateData(FALSE);
+    return StoredRecordCheck::TheirsTakenIn;
 }

@@ -202,7 +202,7 @@ TEST_F(Records, ABetterRecordStoredByAnotherCopyIsKept) {
     // Another copy of the game, running at the same time, stores a better record.
     const std::string theirs = RecordBytes("Петя", "1", "1");
     WriteBytes(RecordsPath(), theirs);
-    WinInTwoSecondsAndThreeMoves(true);
+    WinInTwoSecondsAndThreeMoves(false);  // no congratulation on a record that does not stand
     EXPECT_EQ(ReadBytes(RecordsPath()), theirs);
     EXPECT_EQ(Game().m_nRecordTime, 1);
     EXPECT_EQ(Game().m_nRecordMoves, 1);
