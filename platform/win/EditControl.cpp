@@ -13,6 +13,12 @@ namespace {
 
 constexpr int kMargin = 2;  // pixels between the field's edge and the text
 
+// The caret blinks at the classic rate while the field has the keyboard and comes to rest, shown,
+// after ten seconds without input, so that an idle game sleeps instead of waking for it.
+constexpr UINT_PTR kCaretBlinkTimer = 0x45444954;  // the window system's own id, never one a program picks
+constexpr UINT kCaretBlinkMilliseconds = 530;
+constexpr int kHalfBlinksBeforeRest = 10000 / kCaretBlinkMilliseconds;
+
 bool IsPassword(const Window& window) { return (window.style & ES_PASSWORD) != 0; }
 bool IsReadOnly(const Window& window) { return (window.style & ES_READONLY) != 0; }
 int Length(const Window& window) { return window.text.GetLength(); }
@@ -57,7 +63,31 @@ void KeepCaretVisible(Window& window) {
     state.scroll = std::max(0, std::min(state.scroll, std::max(0, textWidth - width)));
 }
 
+// Shows the caret at once and blinks it anew: called on focus and on every change, so that the
+// caret never hides while the player types or moves it.
+void RestartCaretBlink(Window& window) {
+    if (window_system::GetFocus() != &window) {
+        return;
+    }
+    window.edit.caretHidden = false;
+    window.edit.blinksLeft = kHalfBlinksBeforeRest;
+    WindowSystem::Current().SetTimer(&window, kCaretBlinkTimer, kCaretBlinkMilliseconds);
+}
+
+void BlinkCaret(Window& window) {
+    EditState& state = window.edit;
+    if (window_system::GetFocus() != &window || (state.blinksLeft <= 0 && !state.caretHidden)) {
+        state.caretHidden = false;
+        WindowSystem::Current().KillTimer(&window, kCaretBlinkTimer);
+        return;
+    }
+    state.caretHidden = !state.caretHidden;
+    --state.blinksLeft;
+    window_system::Invalidate(&window, nullptr, false);
+}
+
 void Changed(Window& window, bool contentChanged) {
+    RestartCaretBlink(window);
     KeepCaretVisible(window);
     window_system::Invalidate(&window, nullptr, false);
     if (contentChanged) {
@@ -233,7 +263,7 @@ void Paint(Window& window, CDC& dc) {
         dc.SetTextColor(classic::kSelectionText);
         dc.TextOut(left, y, shown.c_str() + start, end - start);
     }
-    if (focused) {
+    if (focused && !window.edit.caretHidden) {
         const int caretX = x + WidthOf(shown, window.edit.caret);
         dc.VerticalLine(caretX, y, y + Font::Default().Height(), classic::kText);
     }
@@ -283,10 +313,23 @@ LRESULT EditProcedure(Window& window, UINT message, WPARAM wParam, LPARAM lParam
         state.selecting = false;
         return 0;
     case WM_SETFOCUS:
+        RestartCaretBlink(window);
+        window_system::Invalidate(&window, nullptr, false);
+        return 0;
     case WM_KILLFOCUS:
+        WindowSystem::Current().KillTimer(&window, kCaretBlinkTimer);
+        state.caretHidden = false;
+        window_system::Invalidate(&window, nullptr, false);
+        return 0;
     case WM_ENABLE:
         window_system::Invalidate(&window, nullptr, false);
         return 0;
+    case WM_TIMER:
+        if (wParam == kCaretBlinkTimer) {
+            BlinkCaret(window);
+            return 0;
+        }
+        return DefaultWindowProcedure(window, message, wParam, lParam);
     case EM_SETSEL: {
         const int length = Length(window);
         const int start = static_cast<int>(static_cast<std::intptr_t>(wParam));

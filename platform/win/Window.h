@@ -46,6 +46,8 @@ struct EditState {
     int anchor = 0;              // the other end of the selection
     int scroll = 0;              // pixels of text scrolled out at the left
     bool selecting = false;      // the mouse is dragging a selection
+    bool caretHidden = false;    // the dark half of the caret's blink
+    int blinksLeft = 0;          // half-blinks before the caret rests, shown
 };
 
 struct ProgressState {

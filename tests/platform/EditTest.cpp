@@ -2,9 +2,11 @@
 // password masking, read-only fields and horizontal scrolling.
 #include <gtest/gtest.h>
 
+#include "PixelProbe.h"
 #include "TestWindow.h"
 #include "platform/win/Edit.h"
 #include "platform/win/Window.h"
+#include "platform/win/WindowSystem.h"
 
 namespace {
 
@@ -160,4 +162,33 @@ TEST(Edit, LongTextScrollsOnlyWhereTheFieldAllows) {
     window.session.Type(longText);
     EXPECT_GT(fixed.GetWindowTextLength(), 3);
     EXPECT_LT(fixed.GetWindowTextLength(), 20);
+}
+
+TEST(Edit, TheCaretBlinksWhileFocusedAndComesToRestShownWhenLeftAlone) {
+    TestWindow window;
+    CEdit* edit = StartEditing(window, IDC_TEST_NAME, "");
+    // The field is empty: any pixel in the text colour is the caret.
+    const auto caretShows = [&] {
+        return PixelProbe(window.session.Screenshot(&window.dialog), edit).Count(Argb(classic::kText)) > 0;
+    };
+    const auto blinking = [] { return WindowSystem::Current().NextTimerDeadline().has_value(); };
+    EXPECT_TRUE(caretShows());
+    window.session.Wait(530);
+    EXPECT_FALSE(caretShows());
+    window.session.PressKey(VK_END);
+    EXPECT_TRUE(caretShows()) << "a key shows the caret at once";
+    window.session.Wait(530);
+    EXPECT_FALSE(caretShows());
+    window.session.Wait(530);
+    EXPECT_TRUE(caretShows());
+
+    window.session.Wait(10000);
+    EXPECT_TRUE(caretShows());
+    EXPECT_FALSE(blinking()) << "a field left alone must not keep the program awake";
+
+    window.session.PressKey(VK_HOME);
+    EXPECT_TRUE(blinking());
+    window.Item(IDOK)->SetFocus();
+    EXPECT_FALSE(caretShows());
+    EXPECT_FALSE(blinking());
 }
