@@ -38,11 +38,39 @@ bool HasFocusCue(const Window& window) {
     return window_system::GetFocus() == &window && window.Root()->top->showFocusCues;
 }
 
+bool IsPlainPushButton(const Window& window) {
+    return window.kind == WindowKind::Button &&
+           (window.ButtonType() == BS_PUSHBUTTON || window.ButtonType() == BS_DEFPUSHBUTTON);
+}
+
+// The dark default frame follows the keyboard, as Enter does: a focused push button wears it,
+// and the default button wears it while no other push button has the focus.
+bool LooksDefault(const Window& window) {
+    const Window* focus = window_system::GetFocus();
+    if (focus == &window) {
+        return true;
+    }
+    const bool otherButtonFocused = focus != nullptr && focus->parent == window.parent && focus->IsPushButtonLike();
+    return window.ButtonType() == BS_DEFPUSHBUTTON && !otherButtonFocused;
+}
+
+// A push button taking or losing the focus moves the default frame between it and the default button.
+void RepaintDefaultFrames(Window& window) {
+    if (window.parent == nullptr || !window.IsPushButtonLike()) {
+        return;
+    }
+    for (const auto& sibling : window.parent->children) {
+        if (IsPlainPushButton(*sibling)) {
+            window_system::Invalidate(sibling.get(), nullptr, false);
+        }
+    }
+}
+
 void PaintPushButton(Window& window, CDC& dc, const RECT& client, classic::Enabled enabled) {
     const bool pressed = window.button.pressed;
     const RECT inner = classic::DrawPushButtonFrame(
         dc, client, pressed ? classic::Pressed::Yes : classic::Pressed::No,
-        window.ButtonType() == BS_DEFPUSHBUTTON ? classic::Default::Yes : classic::Default::No,
+        LooksDefault(window) ? classic::Default::Yes : classic::Default::No,
         (window.style & BS_FLAT) != 0 ? classic::Flat::Yes : classic::Flat::No);
     const int shift = pressed ? 1 : 0;
     if ((window.style & BS_BITMAP) != 0) {
@@ -165,6 +193,7 @@ LRESULT ButtonProcedure(Window& window, UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     case WM_SETFOCUS:
         window_system::Invalidate(&window, nullptr, false);
+        RepaintDefaultFrames(window);
         return 0;
     case WM_KILLFOCUS:
         state.spacePressed = false;
@@ -172,6 +201,7 @@ LRESULT ButtonProcedure(Window& window, UINT message, WPARAM wParam, LPARAM lPar
             SetPressed(window, false);
         }
         window_system::Invalidate(&window, nullptr, false);
+        RepaintDefaultFrames(window);
         return 0;
     case WM_ENABLE:
         window_system::Invalidate(&window, nullptr, false);

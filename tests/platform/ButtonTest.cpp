@@ -129,6 +129,7 @@ TEST(Button, TheBitmapStyleShowsTheImageCentredUnderTheFrameInsteadOfTheCaption)
 TEST(Button, SetButtonStyleChangesTheTypeAndItsLook) {
     TestWindow window;
     auto* tile = static_cast<CButton*>(window.Item(IDC_TEST_TILE));
+    window.Item(IDC_TEST_NAME)->SetFocus();  // a focused push button would wear the default frame anyway
     const auto black = Argb(RGB(0, 0, 0));
     EXPECT_NE(PixelProbe(window.session.Screenshot(&window.dialog), tile).At(0, 0), black);
     tile->SetButtonStyle(BS_DEFPUSHBUTTON, TRUE);

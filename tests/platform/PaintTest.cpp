@@ -40,6 +40,22 @@ TEST(Paint, PushButtonsHaveTheClassicFrames) {
     EXPECT_EQ(disabled.Count(inside, kBlack), 0);
 }
 
+TEST(Paint, TheDefaultFrameFollowsTheFocusedPushButton) {
+    TestWindow window;
+    const auto framed = [&](int id) {
+        return PixelProbe(window.session.Screenshot(&window.dialog), window.Item(id)).At(0, 0) == kBlack;
+    };
+    window.Item(IDC_TEST_NAME)->SetFocus();
+    EXPECT_TRUE(framed(IDOK));
+    EXPECT_FALSE(framed(IDCANCEL));
+    window.Item(IDCANCEL)->SetFocus();
+    EXPECT_FALSE(framed(IDOK)) << "Enter now presses the focused button, and the frame says so";
+    EXPECT_TRUE(framed(IDCANCEL));
+    window.Item(IDC_TEST_NAME)->SetFocus();
+    EXPECT_TRUE(framed(IDOK));
+    EXPECT_FALSE(framed(IDCANCEL));
+}
+
 TEST(Paint, TheProgressBarFillsItsShareInBlocksOrSmoothly) {
     TestWindow window;
     CRecordingProgress& progress = window.dialog.m_progress;
