@@ -2,8 +2,6 @@
 #include "control/RecordsFile.h"
 
 #include <filesystem>
-#include <system_error>
-#include <unistd.h>
 
 #include "control/NumberRule.h"
 #include "platform/win/System.h"
@@ -11,10 +9,6 @@
 namespace {
 
 constexpr const char* kFileName = "RecordGame.gms";
-
-}  // namespace
-
-namespace {
 
 // A folder that cannot be found gives no path at all, rather than one relative to wherever the
 // program happens to run.
@@ -25,12 +19,11 @@ std::string PathIn(const std::filesystem::path& folder) {
 }  // namespace
 
 std::array<std::string, 3> RecordsFile::CandidatePaths() {
-    std::error_code error;
     const std::filesystem::path dataFolder = GetUserDataFolder();
     return {
         dataFolder.empty() ? std::string() : PathIn(dataFolder / "pyatnashki"),
         PathIn(GetExecutableFolder()),
-        PathIn(std::filesystem::current_path(error)),
+        PathIn(GetCurrentFolder()),
     };
 }
 
@@ -66,11 +59,10 @@ bool RecordsFile::WriteAtomically(CStdioFile& file, const std::string& path, con
         return false;
     }
     const std::filesystem::path target(path);
-    std::error_code error;
-    std::filesystem::create_directories(target.parent_path(), error);
+    CreateFolderPath(target.parent_path());
     // Named after the process, so that two copies of the game never share a temporary file.
-    const std::filesystem::path temporary =
-        target.parent_path() / ("." + target.filename().string() + "." + std::to_string(getpid()) + ".tmp");
+    const std::filesystem::path temporary = target.parent_path() / ("." + target.filename().string() + "." +
+                                                                    std::to_string(GetCurrentProcessId()) + ".tmp");
     if (!file.Open(temporary.c_str(), CStdioFile::modeCreate | CStdioFile::modeWrite | CStdioFile::typeText)) {
         return false;
     }
@@ -84,11 +76,8 @@ bool RecordsFile::WriteAtomically(CStdioFile& file, const std::string& path, con
     bool written = file.Flush() != FALSE;
     file.Close();
     written = written && !file.HasWriteError();
-    if (written) {
-        std::filesystem::rename(temporary, target, error);
-    }
-    if (!written || error) {
-        std::filesystem::remove(temporary, error);
+    if (!written || !MoveFileReplacing(temporary.c_str(), target.c_str())) {
+        DeleteFile(temporary.c_str());
         return false;
     }
     return true;

@@ -4,6 +4,8 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cstdio>
+
 #include <cstdlib>
 #include <fstream>
 #include <string_view>
@@ -74,6 +76,30 @@ std::filesystem::path GetExecutableFolder() {
         return {};
     }
     return executable.parent_path();
+}
+
+std::filesystem::path GetCurrentFolder() {
+    std::error_code error;
+    std::filesystem::path folder = std::filesystem::current_path(error);
+    return error ? std::filesystem::path() : folder;
+}
+
+DWORD GetCurrentProcessId() {
+    return static_cast<DWORD>(::getpid());
+}
+
+BOOL CreateFolderPath(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    return std::filesystem::is_directory(folder, error) ? TRUE : FALSE;
+}
+
+BOOL MoveFileReplacing(const char* from, const char* to) {
+    return std::rename(from, to) == 0 ? TRUE : FALSE;
+}
+
+BOOL DeleteFile(const char* path) {
+    return ::unlink(path) == 0 ? TRUE : FALSE;
 }
 
 std::optional<std::string> ReadSetting(const std::filesystem::path& file, const std::string& key) {
