@@ -320,15 +320,13 @@ TEST_F(X11BackendTest, SurfaceOriginFollowsMoves) {
     EXPECT_EQ(m_backend->SurfaceOrigin(surface).x, 100);
     EXPECT_EQ(m_backend->SurfaceOrigin(surface).y, 80);
     m_backend->MoveSurface(surface, 300, 200);
-    int x = 0;
-    int y = 0;
-    XWindow child = XlibNone;
+    POINT origin{};
     PumpUntilServerShows([&] {
-        XTranslateCoordinates(m_display, FindWindow("Moving"), DefaultRootWindow(m_display), 0, 0, &x, &y, &child);
-        return x == 300 && y == 200;
+        origin = OriginOnScreen(FindWindow("Moving"));
+        return origin.x == 300 && origin.y == 200;
     });
-    EXPECT_EQ(x, 300);
-    EXPECT_EQ(y, 200);
+    EXPECT_EQ(origin.x, 300);
+    EXPECT_EQ(origin.y, 200);
     EXPECT_EQ(m_backend->SurfaceOrigin(surface).x, 300);
     EXPECT_EQ(m_backend->SurfaceOrigin(surface).y, 200);
 }
@@ -419,15 +417,13 @@ TEST_F(X11BackendTest, UnderAReparentingWindowManagerTheOriginIsTheWindowsOwnTop
 
     // The program moves its window: the manager moves the frame so that the window lands there.
     m_backend->MoveSurface(surface, 200, 150);
-    int x = 0;
-    int y = 0;
-    XWindow child = XlibNone;
+    POINT origin{};
     PumpUntilServerShows([&] {
-        XTranslateCoordinates(m_display, client, DefaultRootWindow(m_display), 0, 0, &x, &y, &child);
-        return x == 200 && y == 150 && m_backend->SurfaceOrigin(surface).x == 200;
+        origin = OriginOnScreen(client);
+        return origin.x == 200 && origin.y == 150 && m_backend->SurfaceOrigin(surface).x == 200;
     });
-    EXPECT_EQ(x, 200);
-    EXPECT_EQ(y, 150);
+    EXPECT_EQ(origin.x, 200);
+    EXPECT_EQ(origin.y, 150);
     EXPECT_EQ(m_backend->SurfaceOrigin(surface).x, 200);
     EXPECT_EQ(m_backend->SurfaceOrigin(surface).y, 150);
 }

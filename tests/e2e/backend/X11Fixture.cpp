@@ -141,6 +141,14 @@ std::uint32_t X11Fixture::PixelAt(XWindow window, int x, int y) {
     return pixel;
 }
 
+POINT X11Fixture::OriginOnScreen(XWindow window) {
+    int x = 0;
+    int y = 0;
+    XWindow child = XlibNone;
+    XTranslateCoordinates(m_display, window, DefaultRootWindow(m_display), 0, 0, &x, &y, &child);
+    return POINT{x, y};
+}
+
 void X11Fixture::SendButton(XWindow window, int type, int x, int y, unsigned button) {
     XEvent event{};
     event.xbutton.type = type;

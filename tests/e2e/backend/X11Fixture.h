@@ -35,6 +35,8 @@ protected:
     XWindow FindWindow(const std::string& title);
     XWindow FindWindowBelow(XWindow parent, const std::string& title);
     std::uint32_t PixelAt(XWindow window, int x, int y);
+    // Where the window's top-left pixel is on the screen, frames of a window manager included.
+    POINT OriginOnScreen(XWindow window);
     void SendButton(XWindow window, int type, int x, int y, unsigned button);
     void SendKey(XWindow window, int type, KeySym keySym, unsigned state);
 
