@@ -208,29 +208,26 @@ void HeadlessBackend::ReleaseMouse(POINT screenPoint, unsigned modifiers) {
     }
 }
 
-void HeadlessBackend::PressKey(UINT virtualKey, unsigned modifiers) {
+BackendEvent HeadlessBackend::KeyboardEvent(BackendEvent::Type type, UINT virtualKey, unsigned modifiers) const {
     BackendEvent event;
-    event.type = BackendEvent::Type::KeyDown;
+    event.type = type;
     event.key = virtualKey;
     event.modifiers = modifiers;
     event.surface = m_stack.empty() ? 0 : m_stack.back();
-    Inject(event);
+    return event;
+}
+
+void HeadlessBackend::PressKey(UINT virtualKey, unsigned modifiers) {
+    Inject(KeyboardEvent(BackendEvent::Type::KeyDown, virtualKey, modifiers));
 }
 
 void HeadlessBackend::ReleaseKey(UINT virtualKey, unsigned modifiers) {
-    BackendEvent event;
-    event.type = BackendEvent::Type::KeyUp;
-    event.key = virtualKey;
-    event.modifiers = modifiers;
-    event.surface = m_stack.empty() ? 0 : m_stack.back();
-    Inject(event);
+    Inject(KeyboardEvent(BackendEvent::Type::KeyUp, virtualKey, modifiers));
 }
 
 void HeadlessBackend::TypeText(const std::string& utf8) {
-    BackendEvent event;
-    event.type = BackendEvent::Type::Text;
+    BackendEvent event = KeyboardEvent(BackendEvent::Type::Text, 0, 0);
     event.text = utf8;
-    event.surface = m_stack.empty() ? 0 : m_stack.back();
     Inject(event);
 }
 

@@ -80,6 +80,8 @@ public:
 
 private:
     BackendEvent MouseEvent(BackendEvent::Type type, POINT screenPoint, unsigned modifiers);
+    // Keys and typed text go to the topmost surface, the one that has the keyboard.
+    BackendEvent KeyboardEvent(BackendEvent::Type type, UINT virtualKey, unsigned modifiers) const;
     void Raise(int surface);
 
     std::uint64_t m_now = 0;
