@@ -14,17 +14,12 @@
 #include "platform/win/ProgrammerError.h"
 #include "platform/win/WinApp.h"
 #include "platform/win/WindowSystem.h"
+#include "platform/win/WndHandle.h"
+
+using wnd_handle::Live;
+using wnd_handle::Need;
 
 namespace {
-
-Window* Live(HWND window) { return window_system::IsAlive(window) ? window : nullptr; }
-
-Window& Need(HWND window, const char* operation) {
-    if (!window_system::IsAlive(window)) {
-        FailProgrammerError("%s on a CWnd that has no window", operation);
-    }
-    return *window;
-}
 
 // A wrapper of the control's own class, so that the classic cast of GetDlgItem's result to
 // CButton* or CEdit* names an object of that class.

@@ -5,23 +5,13 @@
 #include "platform/backend/Backend.h"
 #include "platform/win/DataExchange.h"
 #include "platform/win/MessageBoxDialog.h"
-#include "platform/win/ProgrammerError.h"
 #include "platform/win/WinApp.h"
 #include "platform/win/WindowSystem.h"
+#include "platform/win/WndHandle.h"
 #include "platform/win/Wnd.h"
 
-namespace {
-
-Window* Live(HWND window) { return window_system::IsAlive(window) ? window : nullptr; }
-
-Window& Need(HWND window, const char* operation) {
-    if (!window_system::IsAlive(window)) {
-        FailProgrammerError("%s on a CWnd that has no window", operation);
-    }
-    return *window;
-}
-
-}  // namespace
+using wnd_handle::Live;
+using wnd_handle::Need;
 
 // --- Styles ---------------------------------------------------------------------------------
 
