@@ -1,11 +1,6 @@
 // The log-off request against private buses with stand-in session managers; nobody is logged off.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <systemd/sd-bus.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -17,48 +12,22 @@
 #include <vector>
 
 #include "platform/backend/session/LogOff.h"
+#include "tests/e2e/backend/PrivateDaemon.h"
 
 namespace {
 
 // A dbus-daemon of our own; its address goes where the test wants a session or system bus.
 class PrivateBus {
 public:
-    PrivateBus() {
-        int pipeEnds[2];
-        if (pipe(pipeEnds) != 0) {
-            return;
-        }
-        m_pid = fork();
-        if (m_pid == 0) {
-            close(pipeEnds[0]);
-            const std::string descriptor = std::to_string(pipeEnds[1]);
-            const std::string printAddress = "--print-address=" + descriptor;
-            execlp("dbus-daemon", "dbus-daemon", "--config-file=/usr/share/dbus-1/session.conf", "--nofork",
-                   printAddress.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(pipeEnds[1]);
-        pollfd descriptor{pipeEnds[0], POLLIN, 0};
-        while (m_pid > 0 && poll(&descriptor, 1, 5000) > 0) {
-            char character = 0;
-            if (read(pipeEnds[0], &character, 1) != 1 || character == '\n') {
-                break;
-            }
-            m_address += character;
-        }
-        close(pipeEnds[0]);
-    }
-    ~PrivateBus() {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-    const std::string& Address() const { return m_address; }
+    PrivateBus()
+        : m_daemon([](int descriptor) {
+              return std::vector<std::string>{"dbus-daemon", "--config-file=/usr/share/dbus-1/session.conf",
+                                              "--nofork", "--print-address=" + std::to_string(descriptor)};
+          }) {}
+    const std::string& Address() const { return m_daemon.Announcement(); }
 
 private:
-    pid_t m_pid = -1;
-    std::string m_address;
+    PrivateDaemon m_daemon;
 };
 
 // A service that owns `name` on a bus and writes down every call made to `path`.
