@@ -1,7 +1,7 @@
 // CGameApp: the application object, which runs the main dialog once and ends with it.
 #pragma once
 
-#include "platform/win/WinApp.h"
+#include "platform/classlib/CWinApp.h"
 
 class CGameApp : public CWinApp {
 public:

@@ -1,9 +1,9 @@
 // CGameDlg's frame: construction, control binding, message routing, start-up and window chores.
 #include "app/GameDlg.h"
 
-#include "platform/win/DataExchange.h"
-#include "platform/win/DC.h"
-#include "platform/win/Menu.h"
+#include "platform/classlib/DataExchange.h"
+#include "platform/classlib/CPaintDC.h"
+#include "platform/classlib/CMenu.h"
 #include "res/resource.h"
 
 CGameDlg::CGameDlg() : CDialog(IDD_GAME_DIALOG) {

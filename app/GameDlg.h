@@ -4,12 +4,12 @@
 #include <array>
 #include <string>
 
-#include "platform/win/Bitmap.h"
-#include "platform/win/Button.h"
-#include "platform/win/CString.h"
-#include "platform/win/Dialog.h"
-#include "platform/win/Edit.h"
-#include "platform/win/StdioFile.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/classlib/CButton.h"
+#include "platform/base/CString.h"
+#include "platform/classlib/CDialog.h"
+#include "platform/classlib/CEdit.h"
+#include "platform/classlib/CStdioFile.h"
 #include "windows/ProgressGame.h"
 
 enum class PictureSet { Once, Elf };

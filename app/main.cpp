@@ -4,12 +4,17 @@
 #include <string>
 
 #include "app/GameApp.h"
+#include "app/Settings.h"
 #include "platform/backend/x11/X11Backend.h"
-#include "platform/win/WinApp.h"
+#include "platform/backend/x11/X11Scale.h"
+#include "platform/classlib/CWinApp.h"
 
 int main(int argc, char** argv) {
+    X11BackendOptions options;
+    options.applicationName = kApplicationName;
+    options.scale = ScaleFromSetting(ReadGameSetting("scale"));
     std::string error;
-    std::unique_ptr<X11Backend> backend = X11Backend::Open(error);
+    std::unique_ptr<X11Backend> backend = X11Backend::Open(options, error);
     if (!backend) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "platform/backend/headless/HeadlessBackend.h"
-#include "platform/win/Button.h"
-#include "platform/win/Dialog.h"
-#include "platform/win/Resources.h"
-#include "platform/win/Static.h"
-#include "platform/win/WinApp.h"
-#include "platform/win/WindowSystem.h"
+#include "platform/classlib/CButton.h"
+#include "platform/classlib/CDialog.h"
+#include "platform/base/Resources.h"
+#include "platform/classlib/CStatic.h"
+#include "platform/classlib/CWinApp.h"
+#include "platform/windowing/WindowSystem.h"
 
 namespace {
 

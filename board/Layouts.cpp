@@ -4,7 +4,7 @@
 
 #include "app/GameDlg.h"
 #include "board/Deal.h"
-#include "platform/win/System.h"
+#include "platform/classlib/System.h"
 
 CString CGameDlg::CaptionOfValue(int value) {
     CString caption;

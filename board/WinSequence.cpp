@@ -1,6 +1,6 @@
 // CGameDlg's win sequence: a solved board ends the game, congratulates and offers another.
 #include "app/GameDlg.h"
-#include "platform/win/WinApp.h"
+#include "platform/classlib/CWinApp.h"
 
 void CGameDlg::CheckForWin() {
     if (CountPlacement() != 16) {

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "platform/win/CString.h"
+#include "platform/base/CString.h"
 
 // After white space, an optional sign, digits with an optional fraction and an optional exponent,
 // read as a floating-point value, truncated toward zero and clamped to the 32-bit range.

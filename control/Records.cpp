@@ -2,7 +2,7 @@
 #include "app/GameDlg.h"
 #include "control/NumberRule.h"
 #include "control/RecordsFile.h"
-#include "platform/win/WinApp.h"
+#include "platform/classlib/CWinApp.h"
 
 void CGameDlg::LoadRecord() {
     m_recordPaths = RecordsFile::CandidatePaths();

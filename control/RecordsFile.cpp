@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "control/NumberRule.h"
-#include "platform/win/System.h"
+#include "platform/classlib/System.h"
 
 namespace {
 

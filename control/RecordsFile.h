@@ -4,8 +4,8 @@
 #include <array>
 #include <string>
 
-#include "platform/win/CString.h"
-#include "platform/win/StdioFile.h"
+#include "platform/base/CString.h"
+#include "platform/classlib/CStdioFile.h"
 
 // A record as the file holds it.
 struct StoredRecord {

@@ -1,14 +1,10 @@
 // Reading the unlock code from the settings file, falling back to the game's default.
 #include "control/UnlockCode.h"
 
-#include "platform/win/System.h"
-
-std::filesystem::path SettingsFilePath() {
-    return GetUserConfigFolder() / "pyatnashki" / "settings.ini";
-}
+#include "app/Settings.h"
 
 CString ReadUnlockCode() {
-    const std::optional<std::string> setting = ReadSetting(SettingsFilePath(), kUnlockCodeKey);
+    const std::optional<std::string> setting = ReadGameSetting(kUnlockCodeKey);
     if (!setting || setting->empty()) {
         return CString(kDefaultUnlockCode);
     }

@@ -1,15 +1,10 @@
 // The code that unlocks auto-assembly: a setting of the player's, with the game's own default.
 #pragma once
 
-#include <filesystem>
-
-#include "platform/win/CString.h"
+#include "platform/base/CString.h"
 
 inline constexpr const char* kDefaultUnlockCode = "GolemWakesNow";
 inline constexpr const char* kUnlockCodeKey = "unlock-code";
-
-// $XDG_CONFIG_HOME/pyatnashki/settings.ini, where the player may choose a code of their own.
-std::filesystem::path SettingsFilePath();
 
 // The unlock code as the player set it, in code page 1251; the default when the file or the key
 // is missing or unreadable, when the value is empty (an empty field must never unlock) or when

@@ -1,7 +1,7 @@
 // CGameDlg's display modes: the radio buttons, the picture sets on the tiles and their deal.
 #include "app/GameDlg.h"
 #include "board/Deal.h"
-#include "platform/win/System.h"
+#include "platform/classlib/System.h"
 #include "res/resource.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <span>
 
-#include "platform/win/Resources.h"
+#include "platform/base/Resources.h"
 
 std::span<const BinaryResource> EmbeddedBitmaps();
 std::span<const BinaryResource> EmbeddedIcons();

@@ -2,7 +2,7 @@
 // of the system menu, and the embedded bitmaps and icon.
 #include "res/GameResources.h"
 
-#include "platform/win/Menu.h"
+#include "platform/windowing/Menu.h"
 #include "res/AboutTexts.h"
 #include "res/EmbeddedResources.h"
 #include "res/resource.h"

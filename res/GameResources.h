@@ -1,6 +1,6 @@
 // The game's resource table: templates, menu, accelerators, strings and embedded pictures.
 #pragma once
 
-#include "platform/win/Resources.h"
+#include "platform/base/Resources.h"
 
 const ResourceTable& GameResources();

@@ -1,6 +1,6 @@
 // CGameDlg's About box commands and the log-off command with its confirmation.
 #include "app/GameDlg.h"
-#include "platform/win/System.h"
+#include "platform/classlib/System.h"
 #include "windows/AboutDlg.h"
 
 void CGameDlg::OnAboutCommand() {

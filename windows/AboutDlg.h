@@ -1,7 +1,7 @@
 // CAboutDlg: the About box; everything it shows comes from its template.
 #pragma once
 
-#include "platform/win/Dialog.h"
+#include "platform/classlib/CDialog.h"
 
 class CAboutDlg : public CDialog {
 public:

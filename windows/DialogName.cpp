@@ -3,8 +3,8 @@
 
 #include <cassert>
 
-#include "platform/win/DC.h"
-#include "platform/win/DataExchange.h"
+#include "platform/classlib/CPaintDC.h"
+#include "platform/classlib/DataExchange.h"
 #include "res/resource.h"
 
 namespace {

@@ -1,11 +1,11 @@
 // CDialogName: the small borderless navy dialog that asks for the player's name.
 #pragma once
 
-#include "platform/win/BitmapButton.h"
-#include "platform/win/CString.h"
-#include "platform/win/Dialog.h"
-#include "platform/win/Edit.h"
-#include "platform/win/Static.h"
+#include "platform/classlib/CBitmapButton.h"
+#include "platform/base/CString.h"
+#include "platform/classlib/CDialog.h"
+#include "platform/classlib/CEdit.h"
+#include "platform/classlib/CStatic.h"
 
 class CDialogName : public CDialog {
 public:

@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "app/GameDlg.h"
-#include "platform/win/WinApp.h"
+#include "platform/classlib/CWinApp.h"
 #include "windows/DialogName.h"
 
 namespace {

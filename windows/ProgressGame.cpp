@@ -1,7 +1,7 @@
 // CProgressGame: the percentage bar, painted as a flat bar on a fixed scale with a centred text.
 #include "windows/ProgressGame.h"
 
-#include "platform/win/DC.h"
+#include "platform/classlib/CPaintDC.h"
 
 const MessageMap* CProgressGame::GetThisMessageMap() {
     static const MessageEntry entries[] = {

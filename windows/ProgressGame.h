@@ -1,7 +1,7 @@
 // CProgressGame: the percentage bar, which paints its position as a flat bar and a centred text.
 #pragma once
 
-#include "platform/win/ProgressCtrl.h"
+#include "platform/classlib/CProgressCtrl.h"
 
 class CProgressGame : public CProgressCtrl {
 public:

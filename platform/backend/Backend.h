@@ -6,8 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/win/Image.h"
-#include "platform/win/WinTypes.h"
+#include "platform/base/Image.h"
+#include "platform/base/Keys.h"
+#include "platform/base/Types.h"
 
 // Input and window events, in the pixels of a top-level window's framebuffer.
 struct BackendEvent {

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/GameFixture.h"
-#include "platform/win/Menu.h"
-#include "platform/win/Window.h"
+#include "platform/classlib/CMenu.h"
+#include "platform/windowing/Window.h"
 
 namespace {
 

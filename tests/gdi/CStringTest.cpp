@@ -1,7 +1,7 @@
 // Code page 1251 conversions, formatting and comparison of CString.
 #include <gtest/gtest.h>
 
-#include "platform/win/CString.h"
+#include "platform/base/CString.h"
 
 TEST(CString, CyrillicLiteralBecomesCodePage1251Bytes) {
     const CString text("Рекорд установил: Ёжик №1");

@@ -3,8 +3,8 @@
 
 #include <set>
 
-#include "platform/win/ClassicLook.h"
-#include "platform/win/DC.h"
+#include "platform/graphics/ClassicLook.h"
+#include "platform/graphics/DC.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <climits>
 #include <vector>
 
-#include "platform/win/Bitmap.h"
-#include "platform/win/DC.h"
-#include "platform/win/Resources.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/DC.h"
+#include "platform/base/Resources.h"
 
 namespace {
 

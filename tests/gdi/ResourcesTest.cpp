@@ -3,8 +3,8 @@
 
 #include <climits>
 
-#include "platform/win/CString.h"
-#include "platform/win/Resources.h"
+#include "platform/base/CString.h"
+#include "platform/base/Resources.h"
 
 TEST(Resources, MulDivRoundsHalvesAwayFromZero) {
     const struct {

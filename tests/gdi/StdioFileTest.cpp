@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win/StdioFile.h"
+#include "platform/classlib/CStdioFile.h"
 #include "tests/gdi/TempFolder.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <optional>
 
 #include "platform/backend/Backend.h"
-#include "platform/win/Png.h"
-#include "platform/win/System.h"
-#include "platform/win/WinApp.h"
+#include "platform/base/Png.h"
+#include "platform/classlib/System.h"
+#include "platform/classlib/CWinApp.h"
 #include "tests/gdi/TempFolder.h"
 
 namespace {

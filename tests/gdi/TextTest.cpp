@@ -1,8 +1,8 @@
 // Text through a device context: extents of the dialog font and the pixels TextOut leaves.
 #include <gtest/gtest.h>
 
-#include "platform/win/DC.h"
-#include "platform/win/Font.h"
+#include "platform/graphics/DC.h"
+#include "platform/graphics/Font.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/win/Window.h"
+#include "platform/windowing/Window.h"
 #include "res/GameResources.h"
 #include "tests/support/GameFixture.h"
 

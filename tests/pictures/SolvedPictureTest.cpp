@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/win/Window.h"
+#include "platform/windowing/Window.h"
 #include "tests/support/GameFixture.h"
 
 namespace {

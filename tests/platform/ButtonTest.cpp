@@ -5,7 +5,7 @@
 
 #include "PixelProbe.h"
 #include "TestWindow.h"
-#include "platform/win/BitmapButton.h"
+#include "platform/classlib/CBitmapButton.h"
 
 using ::testing::ElementsAre;
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "TestWindow.h"
-#include "platform/win/Menu.h"
+#include "platform/classlib/CMenu.h"
 
 using ::testing::Contains;
 using ::testing::ElementsAre;

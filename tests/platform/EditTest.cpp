@@ -4,9 +4,9 @@
 
 #include "PixelProbe.h"
 #include "TestWindow.h"
-#include "platform/win/Edit.h"
-#include "platform/win/Window.h"
-#include "platform/win/WindowSystem.h"
+#include "platform/classlib/CEdit.h"
+#include "platform/windowing/Window.h"
+#include "platform/windowing/WindowSystem.h"
 
 namespace {
 

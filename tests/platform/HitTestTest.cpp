@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "TestWindow.h"
-#include "platform/win/Resources.h"
+#include "platform/base/Resources.h"
 
 TEST(HitTest, ChildWindowFromPointFollowsTheClassicRule) {
     TestWindow window;

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "TestWindow.h"
-#include "platform/win/DataExchange.h"
-#include "platform/win/Menu.h"
+#include "platform/classlib/DataExchange.h"
+#include "platform/classlib/CMenu.h"
 
 namespace {
 

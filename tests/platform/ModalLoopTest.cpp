@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "TestWindow.h"
-#include "platform/win/WinApp.h"
+#include "platform/classlib/CWinApp.h"
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;

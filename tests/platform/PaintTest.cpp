@@ -3,8 +3,8 @@
 
 #include "PixelProbe.h"
 #include "TestWindow.h"
-#include "platform/win/Font.h"
-#include "platform/win/MenuBar.h"
+#include "platform/graphics/Font.h"
+#include "platform/windowing/MenuBar.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <utility>
 
-#include "platform/win/ClassicLook.h"
-#include "platform/win/Image.h"
-#include "platform/win/Window.h"
-#include "platform/win/Wnd.h"
+#include "platform/graphics/ClassicLook.h"
+#include "platform/base/Image.h"
+#include "platform/windowing/Window.h"
+#include "platform/classlib/CWnd.h"
 
 inline std::uint32_t Argb(COLORREF color) { return ArgbFromColorref(color); }
 

@@ -2,7 +2,7 @@
 #include "TestDialog.h"
 
 #include "TestResources.h"
-#include "platform/win/DataExchange.h"
+#include "platform/classlib/DataExchange.h"
 
 const MessageMap* CRecordingProgress::GetThisMessageMap() {
     static const MessageEntry entries[] = {

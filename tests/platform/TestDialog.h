@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/win/Button.h"
-#include "platform/win/Dialog.h"
-#include "platform/win/Edit.h"
-#include "platform/win/Menu.h"
-#include "platform/win/ProgressCtrl.h"
+#include "platform/classlib/CButton.h"
+#include "platform/classlib/CDialog.h"
+#include "platform/classlib/CEdit.h"
+#include "platform/windowing/Menu.h"
+#include "platform/classlib/CProgressCtrl.h"
 
 // A progress bar whose paint message reaches the member's map first, and then the control's own.
 class CRecordingProgress : public CProgressCtrl {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/win/Menu.h"
+#include "platform/windowing/Menu.h"
 
 namespace {
 

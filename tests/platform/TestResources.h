@@ -1,7 +1,7 @@
 // The window-system tests' own resources: a dialog with every control kind, a menu and keys.
 #pragma once
 
-#include "platform/win/Resources.h"
+#include "platform/base/Resources.h"
 
 inline constexpr UINT IDD_TEST_DIALOG = 9001;
 inline constexpr UINT IDR_TEST_MENU = 9002;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win/CString.h"
+#include "platform/base/CString.h"
 
 struct RecordsFileShape {
     std::string fault;   // empty when the file has the shape of a save

@@ -6,10 +6,10 @@
 
 #include <cstdlib>
 
-#include "platform/win/Menu.h"
-#include "platform/win/WinApp.h"
-#include "platform/win/Window.h"
-#include "platform/win/WindowSystem.h"
+#include "platform/windowing/Menu.h"
+#include "platform/classlib/CWinApp.h"
+#include "platform/windowing/Window.h"
+#include "platform/windowing/WindowSystem.h"
 #include "res/resource.h"
 
 namespace {

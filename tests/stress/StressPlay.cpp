@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <fstream>
 
-#include "platform/win/MenuBar.h"
-#include "platform/win/Window.h"
-#include "platform/win/WindowSystem.h"
+#include "platform/windowing/MenuBar.h"
+#include "platform/windowing/Window.h"
+#include "platform/windowing/WindowSystem.h"
 #include "tests/records_hostile/RecordsFileShape.h"
 
 namespace {

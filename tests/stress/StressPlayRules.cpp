@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "StressPlay.h"
-#include "platform/win/Window.h"
+#include "platform/windowing/Window.h"
 #include "windows/ProgressGame.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/win/ControlText.h"
-#include "platform/win/Window.h"
+#include "platform/graphics/ControlText.h"
+#include "platform/windowing/Window.h"
 
 inline std::string ButtonCaption(const Window& window) { return StripMnemonic(window.text).ToUtf8(); }
 

@@ -9,11 +9,11 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/win/ControlText.h"
-#include "platform/win/Menu.h"
-#include "platform/win/MenuBar.h"
-#include "platform/win/Png.h"
-#include "platform/win/Window.h"
+#include "platform/graphics/ControlText.h"
+#include "platform/classlib/CMenu.h"
+#include "platform/windowing/MenuBar.h"
+#include "platform/base/Png.h"
+#include "platform/windowing/Window.h"
 
 namespace {
 
@@ -189,12 +189,12 @@ int HeadlessSession::FindBarItem(CWnd* window, const std::string& barItem) {
         return -2;
     }
     Window& topLevel = *record->Root();
-    CMenu* bar = topLevel.top->menuBar.get();
-    if (bar == nullptr || bar->m_hMenu == nullptr) {
+    const Menu* bar = topLevel.top->menuBar.get();
+    if (bar == nullptr) {
         ADD_FAILURE() << "window \"" << topLevel.text.ToUtf8() << "\" has no menu bar";
         return -2;
     }
-    const auto& items = bar->m_hMenu->items;
+    const auto& items = bar->items;
     for (std::size_t index = 0; index < items.size(); ++index) {
         if (MenuTextMatches(items[index].text, barItem)) {
             return static_cast<int>(index);

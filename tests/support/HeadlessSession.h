@@ -55,11 +55,11 @@
 
 #include "ModalWindow.h"
 #include "platform/backend/headless/HeadlessBackend.h"
-#include "platform/win/Image.h"
-#include "platform/win/Resources.h"
-#include "platform/win/WinApp.h"
-#include "platform/win/WindowSystem.h"
-#include "platform/win/Wnd.h"
+#include "platform/base/Image.h"
+#include "platform/base/Resources.h"
+#include "platform/classlib/CWinApp.h"
+#include "platform/windowing/WindowSystem.h"
+#include "platform/classlib/CWnd.h"
 
 struct SessionOptions {
     std::vector<const ResourceTable*> resources;

@@ -5,9 +5,9 @@
 
 #include "HarnessText.h"
 #include "HeadlessSession.h"
-#include "platform/win/Menu.h"
-#include "platform/win/MessageBoxDialog.h"
-#include "platform/win/PopupMenu.h"
+#include "platform/windowing/Menu.h"
+#include "platform/classlib/MessageBoxDialog.h"
+#include "platform/windowing/PopupMenu.h"
 
 // --- The modal window's view ----------------------------------------------------------------
 

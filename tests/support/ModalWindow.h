@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/win/Window.h"
-#include "platform/win/Wnd.h"
+#include "platform/windowing/Window.h"
+#include "platform/classlib/CWnd.h"
 
 class HeadlessSession;
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win/Window.h"
+#include "platform/windowing/Window.h"
 #include "res/GameResources.h"
 #include "tests/platform/PixelProbe.h"
 #include "tests/support/GameFixture.h"

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/win/Font.h"
-#include "platform/win/Window.h"
+#include "platform/graphics/Font.h"
+#include "platform/windowing/Window.h"
 #include "tests/support/GameFixture.h"
 #include "windows/ProgressGame.h"
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/win/Png.h"
+#include "platform/base/Png.h"
 
 HeadlessBackend::HeadlessBackend() = default;
 

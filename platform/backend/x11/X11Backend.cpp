@@ -20,7 +20,6 @@
 #include "platform/backend/x11/X11Scale.h"
 #include "platform/backend/x11/X11Surface.h"
 #include "platform/backend/x11/XlibHeaders.h"
-#include "platform/win/System.h"
 
 namespace {
 
@@ -36,7 +35,7 @@ void SelectUtf8Locale() {
 
 }  // namespace
 
-std::unique_ptr<X11Backend> X11Backend::Open(std::string& error) {
+std::unique_ptr<X11Backend> X11Backend::Open(const X11BackendOptions& options, std::string& error) {
     SelectUtf8Locale();
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
@@ -45,11 +44,9 @@ std::unique_ptr<X11Backend> X11Backend::Open(std::string& error) {
                                                    : std::string("cannot open display: DISPLAY is not set");
         return nullptr;
     }
-    const std::optional<int> chosenScale =
-        ScaleFromSetting(ReadSetting(GetUserConfigFolder() / "pyatnashki" / "settings.ini", "scale"));
-    const int scale = chosenScale ? *chosenScale : ScaleFromDpiResource(XResourceManagerString(display));
+    const int scale = options.scale ? *options.scale : ScaleFromDpiResource(XResourceManagerString(display));
     const char* sessionId = std::getenv("XDG_SESSION_ID");
-    std::unique_ptr<X11Backend> backend(new X11Backend(display, scale, sessionId != nullptr ? sessionId : ""));
+    std::unique_ptr<X11Backend> backend(new X11Backend(display, options.applicationName, scale, sessionId != nullptr ? sessionId : ""));
     if (!backend->m_atoms->Load(display)) {
         error = std::string("cannot use display ") + DisplayString(display);
         return nullptr;
@@ -61,8 +58,12 @@ std::unique_ptr<X11Backend> X11Backend::Open(std::string& error) {
     return backend;
 }
 
-X11Backend::X11Backend(Display* display, int scale, std::string sessionId)
-    : m_display(display), m_atoms(std::make_unique<X11Atoms>()), m_scale(scale), m_sessionId(std::move(sessionId)) {}
+X11Backend::X11Backend(Display* display, std::string applicationName, int scale, std::string sessionId)
+    : m_display(display),
+      m_atoms(std::make_unique<X11Atoms>()),
+      m_applicationName(std::move(applicationName)),
+      m_scale(scale),
+      m_sessionId(std::move(sessionId)) {}
 
 X11Backend::~X11Backend() {
     // Windows and input contexts go before the input method and the connection they belong to.
@@ -91,7 +92,7 @@ int X11Backend::CreateSurface(const SurfaceDescription& description) {
     if (X11Surface* owner = Find(description.owner)) {
         ownerWindow = owner->Handle();
     }
-    auto window = std::make_unique<X11Surface>(m_display, *m_atoms, description, m_scale, ownerWindow);
+    auto window = std::make_unique<X11Surface>(m_display, *m_atoms, description, m_applicationName, m_scale, ownerWindow);
     if (m_inputMethod) {
         window->AttachInputContext(*m_inputMethod);
     }

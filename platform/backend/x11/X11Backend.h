@@ -18,10 +18,16 @@ class X11InputTranslator;
 class X11Surface;
 struct X11Atoms;
 
+// What the application tells the backend when it opens it.
+struct X11BackendOptions {
+    std::string applicationName;  // the windows' class (WM_CLASS) for the window manager and the desktop
+    std::optional<int> scale;     // the player's choice; without it, the screen's density decides
+};
+
 class X11Backend : public Backend {
 public:
     // Connects to $DISPLAY; nullptr and a one-line `error` ("cannot open display :5") when it cannot.
-    static std::unique_ptr<X11Backend> Open(std::string& error);
+    static std::unique_ptr<X11Backend> Open(const X11BackendOptions& options, std::string& error);
     ~X11Backend() override;
     X11Backend(const X11Backend&) = delete;
     X11Backend& operator=(const X11Backend&) = delete;
@@ -48,7 +54,7 @@ public:
     int Scale() const { return m_scale; }
 
 private:
-    X11Backend(_XDisplay* display, int scale, std::string sessionId);
+    X11Backend(_XDisplay* display, std::string applicationName, int scale, std::string sessionId);
     void Translate(_XEvent& event);
     // Window state from the server: exposure, place, mapping.
     void TranslateWindowEvent(const _XEvent& event, int surface, X11Surface& window);
@@ -63,6 +69,7 @@ private:
 
     _XDisplay* m_display;
     std::unique_ptr<X11Atoms> m_atoms;
+    std::string m_applicationName;
     int m_scale;
     std::string m_sessionId;
     std::unique_ptr<X11InputTranslator> m_input;

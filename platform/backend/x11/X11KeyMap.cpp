@@ -11,10 +11,6 @@ struct KeyPair {
     UINT virtualKey;
 };
 
-// Virtual-key codes that WinTypes.h does not name; documented values.
-constexpr UINT VirtualKeyPageUp = 0x21;
-constexpr UINT VirtualKeyPageDown = 0x22;
-
 constexpr std::array<KeyPair, 39> keyTable = {{
     {XK_BackSpace, VK_BACK},
     {XK_Tab, VK_TAB},
@@ -24,10 +20,10 @@ constexpr std::array<KeyPair, 39> keyTable = {{
     {XK_Escape, VK_ESCAPE},
     {XK_space, VK_SPACE},
     {XK_KP_Space, VK_SPACE},
-    {XK_Prior, VirtualKeyPageUp},
-    {XK_KP_Prior, VirtualKeyPageUp},
-    {XK_Next, VirtualKeyPageDown},
-    {XK_KP_Next, VirtualKeyPageDown},
+    {XK_Prior, VK_PRIOR},
+    {XK_KP_Prior, VK_PRIOR},
+    {XK_Next, VK_NEXT},
+    {XK_KP_Next, VK_NEXT},
     {XK_End, VK_END},
     {XK_KP_End, VK_END},
     {XK_Home, VK_HOME},
@@ -52,9 +48,9 @@ constexpr std::array<KeyPair, 39> keyTable = {{
     {XK_Alt_R, VK_MENU},
     {XK_Meta_L, VK_MENU},
     {XK_Meta_R, VK_MENU},
-    {XK_Menu, 0x5D},  // the application key
-    {XK_Pause, 0x13},
-    {XK_Print, 0x2C},
+    {XK_Menu, VK_APPS},
+    {XK_Pause, VK_PAUSE},
+    {XK_Print, VK_SNAPSHOT},
 }};
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "platform/win/WinTypes.h"
+#include "platform/base/Keys.h"
 
 // The virtual-key code of a key symbol; nothing for keys the game has no use for.
 std::optional<UINT> VirtualKeyFromKeySym(KeySym keySym);

@@ -59,8 +59,8 @@ unsigned long ShiftIntoMask(std::uint32_t component, unsigned long mask) {
 
 }  // namespace
 
-X11Surface::X11Surface(Display* display, const X11Atoms& atoms, const SurfaceDescription& description, int scale,
-                       XWindow ownerWindow)
+X11Surface::X11Surface(Display* display, const X11Atoms& atoms, const SurfaceDescription& description,
+                       const std::string& applicationName, int scale, XWindow ownerWindow)
     : m_display(display),
       m_atoms(atoms),
       m_ownerWindow(ownerWindow),
@@ -83,7 +83,7 @@ X11Surface::X11Surface(Display* display, const X11Atoms& atoms, const SurfaceDes
     XGCValues values{};
     values.graphics_exposures = False;
     m_gc = XCreateGC(display, m_window, GCGraphicsExposures, &values);
-    SetWindowManagerProperties(description);
+    SetWindowManagerProperties(description, applicationName);
     SetTitle(description.title);
     if (description.icon != nullptr && !description.icon->IsEmpty()) {
         SetIcon(*description.icon);
@@ -109,7 +109,8 @@ X11Surface::~X11Surface() {
     XDestroyWindow(m_display, m_window);
 }
 
-void X11Surface::SetWindowManagerProperties(const SurfaceDescription& description) {
+void X11Surface::SetWindowManagerProperties(const SurfaceDescription& description,
+                                            const std::string& applicationName) {
     XSizeHints* sizeHints = XAllocSizeHints();
     // A fixed size, and a position that names the window itself rather than its frame.
     sizeHints->flags = PPosition | USPosition | PSize | PMinSize | PMaxSize | PWinGravity;
@@ -129,7 +130,7 @@ void X11Surface::SetWindowManagerProperties(const SurfaceDescription& descriptio
     XFree(wmHints);
 
     XClassHint* classHint = XAllocClassHint();
-    std::string name = "pyatnashki";
+    std::string name = applicationName;
     classHint->res_name = name.data();
     classHint->res_class = name.data();
     XSetClassHint(m_display, m_window, classHint);

@@ -15,8 +15,9 @@ class X11InputMethod;
 class X11Surface {
 public:
     // Creates the window, unmapped, at the description's place in screen pixels times `scale`.
-    X11Surface(Display* display, const X11Atoms& atoms, const SurfaceDescription& description, int scale,
-               XWindow ownerWindow);
+    // `applicationName` is the window's class for the window manager (WM_CLASS).
+    X11Surface(Display* display, const X11Atoms& atoms, const SurfaceDescription& description,
+               const std::string& applicationName, int scale, XWindow ownerWindow);
     ~X11Surface();
     X11Surface(const X11Surface&) = delete;
     X11Surface& operator=(const X11Surface&) = delete;
@@ -50,7 +51,7 @@ public:
     void SetReparented(bool reparented) { m_reparented = reparented; }
 
 private:
-    void SetWindowManagerProperties(const SurfaceDescription& description);
+    void SetWindowManagerProperties(const SurfaceDescription& description, const std::string& applicationName);
     void SetIcon(const Image& icon);
     // Puts window pixels 0x00RRGGBB, `width` x `height` with `stride` pixels a row, into the kept picture.
     void Upload(std::uint32_t* pixels, int stride, int x, int y, int width, int height);

@@ -72,7 +72,7 @@ using X11BackendTest = X11Fixture;
 TEST_F(X11BackendTest, OpenWithoutAServerGivesOneLineNamingTheDisplay) {
     setenv("DISPLAY", ":65000", 1);
     std::string error;
-    EXPECT_EQ(X11Backend::Open(error), nullptr);
+    EXPECT_EQ(X11Backend::Open(X11BackendOptions{}, error), nullptr);
     EXPECT_EQ(error, "cannot open display :65000");
 }
 
@@ -346,7 +346,7 @@ TEST_F(X11BackendTest, IdleWaitSleepsUntilTheDeadlineWithoutSpinning) {
 }
 
 TEST_F(X11BackendTest, ScaleSettingEnlargesWindowsAndMapsInputBack) {
-    OpenBackend("scale = 2\n");
+    OpenBackend(2);
     ASSERT_EQ(m_backend->Scale(), 2);
     EXPECT_EQ(m_backend->ScreenSize().cx, 640);
     EXPECT_EQ(m_backend->ScreenSize().cy, 512);
@@ -384,7 +384,7 @@ TEST_F(X11BackendTest, ScaleComesFromXftDpiUnlessTheSettingSaysOtherwise) {
     OpenBackend();
     EXPECT_EQ(m_backend->Scale(), 2);
     m_backend.reset();
-    OpenBackend("scale = 1\n");
+    OpenBackend(1);
     EXPECT_EQ(m_backend->Scale(), 1);
 }
 

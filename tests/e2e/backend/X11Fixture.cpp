@@ -3,7 +3,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 
 void X11Fixture::SetUp() {
     if (!m_server.IsRunning()) {
@@ -28,13 +27,12 @@ void X11Fixture::TearDown() {
     }
 }
 
-void X11Fixture::OpenBackend(const std::string& settings) {
-    if (!settings.empty()) {
-        std::filesystem::create_directories(m_configFolder / "pyatnashki");
-        std::ofstream(m_configFolder / "pyatnashki" / "settings.ini") << settings;
-    }
+void X11Fixture::OpenBackend(std::optional<int> scale) {
+    X11BackendOptions options;
+    options.applicationName = "pyatnashki";
+    options.scale = scale;
     std::string error;
-    m_backend = X11Backend::Open(error);
+    m_backend = X11Backend::Open(options, error);
     ASSERT_TRUE(m_backend) << error;
 }
 

@@ -1,0 +1,120 @@
+// Image: pixel storage and the decoder of the uncompressed BMP files that resources are made of.
+#include "platform/base/Image.h"
+
+#include <cstring>
+
+namespace {
+
+// Anything larger than this is not one of our bitmaps but damaged or hostile data.
+constexpr std::int64_t kMaximumSide = 16384;
+constexpr std::int64_t kMaximumPixels = 64ll * 1024 * 1024;
+
+constexpr std::uint32_t kBiRgb = 0;
+constexpr std::uint32_t kBiBitfields = 3;
+constexpr std::uint32_t kMagenta = 0x00FF00FF;
+
+std::uint32_t ReadU32(std::span<const unsigned char> bytes, std::size_t offset) {
+    return static_cast<std::uint32_t>(bytes[offset]) | (static_cast<std::uint32_t>(bytes[offset + 1]) << 8) |
+           (static_cast<std::uint32_t>(bytes[offset + 2]) << 16) | (static_cast<std::uint32_t>(bytes[offset + 3]) << 24);
+}
+
+std::uint16_t ReadU16(std::span<const unsigned char> bytes, std::size_t offset) {
+    return static_cast<std::uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
+}
+
+struct BmpLayout {
+    std::int64_t width = 0;
+    std::int64_t height = 0;  // positive; see topDown
+    bool topDown = false;
+    int bitsPerPixel = 0;
+    bool alphaChannel = false;
+    std::size_t pixelOffset = 0;
+    std::size_t stride = 0;
+};
+
+// Reads and checks the headers; false for anything we do not decode or that does not fit the data.
+bool ReadLayout(std::span<const unsigned char> bytes, BmpLayout& layout) {
+    constexpr std::size_t kFileHeaderSize = 14;
+    if (bytes.size() < kFileHeaderSize + 12 || bytes[0] != 'B' || bytes[1] != 'M') {
+        return false;
+    }
+    const std::uint32_t infoSize = ReadU32(bytes, kFileHeaderSize);
+    if (infoSize != 12 && infoSize < 40) {
+        return false;
+    }
+    if (bytes.size() < kFileHeaderSize + infoSize) {
+        return false;
+    }
+    std::uint32_t compression = kBiRgb;
+    std::int64_t height = 0;
+    if (infoSize == 12) {
+        layout.width = ReadU16(bytes, 18);
+        height = ReadU16(bytes, 20);
+        layout.bitsPerPixel = ReadU16(bytes, 24);
+    } else {
+        layout.width = static_cast<std::int32_t>(ReadU32(bytes, 18));
+        height = static_cast<std::int32_t>(ReadU32(bytes, 22));
+        layout.bitsPerPixel = ReadU16(bytes, 28);
+        compression = ReadU32(bytes, 30);
+    }
+    if (compression == kBiBitfields && layout.bitsPerPixel == 32) {
+        // Only the usual channel order is taken; the masks follow a 40-byte header or sit inside a larger one.
+        if (bytes.size() < kFileHeaderSize + 40 + 12) {
+            return false;
+        }
+        if (ReadU32(bytes, 54) != 0x00FF0000 || ReadU32(bytes, 58) != 0x0000FF00 || ReadU32(bytes, 62) != 0x000000FF) {
+            return false;
+        }
+        layout.alphaChannel = infoSize >= 56 && ReadU32(bytes, 66) == 0xFF000000;
+    } else if (compression != kBiRgb) {
+        return false;
+    }
+    if (layout.bitsPerPixel != 24 && layout.bitsPerPixel != 32) {
+        return false;
+    }
+    layout.topDown = height < 0;
+    layout.height = height < 0 ? -height : height;
+    if (layout.width <= 0 || layout.height <= 0 || layout.width > kMaximumSide || layout.height > kMaximumSide ||
+        layout.width * layout.height > kMaximumPixels) {
+        return false;
+    }
+    layout.stride = static_cast<std::size_t>((layout.width * layout.bitsPerPixel + 31) / 32 * 4);
+    layout.pixelOffset = ReadU32(bytes, 10);
+    // The last row need not carry its padding: some writers end the file right after the pixels.
+    const std::size_t lastRow = static_cast<std::size_t>(layout.width * layout.bitsPerPixel / 8);
+    const std::uint64_t needed = static_cast<std::uint64_t>(layout.pixelOffset) +
+                                 static_cast<std::uint64_t>(layout.stride) * (layout.height - 1) + lastRow;
+    return layout.pixelOffset >= kFileHeaderSize + infoSize && needed <= bytes.size();
+}
+
+}  // namespace
+
+Image::Image(int width, int height, std::uint32_t fill)
+    : m_width(width > 0 ? width : 0), m_height(height > 0 ? height : 0),
+      m_pixels(static_cast<std::size_t>(m_width) * m_height, fill) {}
+
+Image Image::FromBmp(std::span<const unsigned char> fileBytes, Transparency transparency) {
+    BmpLayout layout;
+    if (!ReadLayout(fileBytes, layout)) {
+        return Image();
+    }
+    Image image(static_cast<int>(layout.width), static_cast<int>(layout.height));
+    const int bytesPerPixel = layout.bitsPerPixel / 8;
+    for (int row = 0; row < image.m_height; ++row) {
+        const int sourceRow = layout.topDown ? row : image.m_height - 1 - row;
+        const unsigned char* source = fileBytes.data() + layout.pixelOffset + layout.stride * sourceRow;
+        std::uint32_t* target = image.Row(row);
+        for (int column = 0; column < image.m_width; ++column, source += bytesPerPixel) {
+            std::uint32_t pixel = static_cast<std::uint32_t>(source[0]) | (static_cast<std::uint32_t>(source[1]) << 8) |
+                                  (static_cast<std::uint32_t>(source[2]) << 16);
+            const std::uint32_t alpha = layout.alphaChannel ? source[3] : 0xFF;
+            if (transparency == Transparency::MagentaKey && pixel == kMagenta) {
+                pixel = 0;
+            } else {
+                pixel |= alpha << 24;
+            }
+            target[column] = pixel;
+        }
+    }
+    return image;
+}

@@ -1,0 +1,57 @@
+// PNG writing and reading through libpng's simplified interface.
+#include "platform/base/Png.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <vector>
+
+bool SavePng(const Image& image, const std::string& path) {
+    if (image.IsEmpty()) {
+        return false;
+    }
+    const bool opaque = std::all_of(image.Pixels().begin(), image.Pixels().end(),
+                                    [](std::uint32_t pixel) { return (pixel >> 24) == 0xFF; });
+    const int channels = opaque ? 3 : 4;
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(image.Width()) * image.Height() * channels);
+    unsigned char* out = bytes.data();
+    for (const std::uint32_t pixel : image.Pixels()) {
+        *out++ = static_cast<unsigned char>(pixel >> 16);
+        *out++ = static_cast<unsigned char>(pixel >> 8);
+        *out++ = static_cast<unsigned char>(pixel);
+        if (!opaque) {
+            *out++ = static_cast<unsigned char>(pixel >> 24);
+        }
+    }
+    png_image description{};
+    description.version = PNG_IMAGE_VERSION;
+    description.width = static_cast<png_uint_32>(image.Width());
+    description.height = static_cast<png_uint_32>(image.Height());
+    description.format = opaque ? PNG_FORMAT_RGB : PNG_FORMAT_RGBA;
+    const int written = png_image_write_to_file(&description, path.c_str(), 0, bytes.data(), 0, nullptr);
+    png_image_free(&description);
+    return written != 0;
+}
+
+Image LoadPng(const std::string& path) {
+    png_image description{};
+    description.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&description, path.c_str()) == 0) {
+        png_image_free(&description);
+        return Image();
+    }
+    description.format = PNG_FORMAT_RGBA;
+    std::vector<unsigned char> bytes(PNG_IMAGE_SIZE(description));
+    if (png_image_finish_read(&description, nullptr, bytes.data(), 0, nullptr) == 0) {
+        png_image_free(&description);
+        return Image();
+    }
+    Image image(static_cast<int>(description.width), static_cast<int>(description.height));
+    const unsigned char* in = bytes.data();
+    for (std::uint32_t& pixel : image.Pixels()) {
+        pixel = (static_cast<std::uint32_t>(in[3]) << 24) | (static_cast<std::uint32_t>(in[0]) << 16) |
+                (static_cast<std::uint32_t>(in[1]) << 8) | static_cast<std::uint32_t>(in[2]);
+        in += 4;
+    }
+    return image;
+}

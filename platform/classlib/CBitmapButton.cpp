@@ -1,0 +1,50 @@
+// CBitmapButton: an owner-drawn button that shows its up, pressed, focused or disabled picture.
+#include "platform/classlib/CBitmapButton.h"
+
+#include "platform/graphics/DC.h"
+#include "platform/base/ProgrammerError.h"
+
+BOOL CBitmapButton::LoadBitmaps(UINT upId, UINT pressedId, UINT focusedId, UINT disabledId) {
+    m_bitmap.DeleteObject();
+    m_bitmapSel.DeleteObject();
+    m_bitmapFocus.DeleteObject();
+    m_bitmapDisabled.DeleteObject();
+    if (!m_bitmap.LoadBitmap(upId)) {
+        return FALSE;
+    }
+    BOOL loaded = TRUE;
+    if (pressedId != 0 && !m_bitmapSel.LoadBitmap(pressedId)) {
+        loaded = FALSE;
+    }
+    if (focusedId != 0 && !m_bitmapFocus.LoadBitmap(focusedId)) {
+        loaded = FALSE;
+    }
+    if (disabledId != 0 && !m_bitmapDisabled.LoadBitmap(disabledId)) {
+        loaded = FALSE;
+    }
+    return loaded;
+}
+
+void CBitmapButton::SizeToContent() {
+    Require(m_bitmap.GetSafeHandle() != nullptr, "SizeToContent needs the up picture: call LoadBitmaps first");
+    const SIZE size = m_bitmap.GetSize();
+    CRect rect;
+    GetWindowRect(&rect);
+    GetParent()->ScreenToClient(&rect);
+    MoveWindow(rect.left, rect.top, size.cx, size.cy, TRUE);
+}
+
+void CBitmapButton::DrawItem(DRAWITEMSTRUCT* drawItem) {
+    // The pressed picture while held down, then the disabled and focused ones where loaded.
+    const CBitmap* picture = &m_bitmap;
+    if ((drawItem->itemState & ODS_SELECTED) != 0 && m_bitmapSel.GetSafeHandle() != nullptr) {
+        picture = &m_bitmapSel;
+    } else if ((drawItem->itemState & ODS_DISABLED) != 0 && m_bitmapDisabled.GetSafeHandle() != nullptr) {
+        picture = &m_bitmapDisabled;
+    } else if ((drawItem->itemState & ODS_FOCUS) != 0 && m_bitmapFocus.GetSafeHandle() != nullptr) {
+        picture = &m_bitmapFocus;
+    }
+    if (picture->GetSafeHandle() != nullptr && drawItem->pDC != nullptr) {
+        drawItem->pDC->DrawImage(drawItem->rcItem.left, drawItem->rcItem.top, picture->GetSafeHandle());
+    }
+}

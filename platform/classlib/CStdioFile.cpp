@@ -1,0 +1,146 @@
+// CStdioFile: text-mode files, with the CR LF line ends of the records file.
+#include "platform/classlib/CStdioFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cassert>
+#include <cstring>
+#include <string>
+
+CStdioFile::~CStdioFile() {
+    Close();
+}
+
+BOOL CStdioFile::Open(const char* path, UINT flags) {
+    Close();
+    m_writeError = false;
+    m_atEnd = false;
+    const bool create = (flags & modeCreate) != 0;
+    const bool keepContent = (flags & modeNoTruncate) != 0;
+    const bool write = (flags & (modeWrite | modeReadWrite)) != 0;
+    if (create && !write && !keepContent) {
+        // A file created for reading is made empty first; a read-only descriptor cannot truncate it.
+        const int descriptor = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (descriptor < 0) {
+            return FALSE;
+        }
+        ::close(descriptor);
+    }
+    int openFlags = O_CLOEXEC;
+    const char* streamMode = "rb";
+    if ((flags & modeReadWrite) != 0) {
+        openFlags |= O_RDWR;
+        streamMode = "r+b";
+    } else if ((flags & modeWrite) != 0) {
+        openFlags |= O_WRONLY;
+        streamMode = "wb";
+    } else {
+        openFlags |= O_RDONLY;
+    }
+    if (create) {
+        openFlags |= O_CREAT;
+    }
+    if (write && !keepContent) {
+        openFlags |= O_TRUNC;
+    }
+    const int descriptor = ::open(path, openFlags, 0644);
+    if (descriptor < 0) {
+        return FALSE;
+    }
+    // A folder opens for reading on Linux, but it is no file to read lines from.
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || S_ISDIR(status.st_mode)) {
+        ::close(descriptor);
+        return FALSE;
+    }
+    m_file = ::fdopen(descriptor, streamMode);
+    if (m_file == nullptr) {
+        ::close(descriptor);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CStdioFile::ReadString(CString& line) {
+    assert(m_file != nullptr && "ReadString needs an open file");
+    std::string bytes;
+    if (m_file == nullptr || m_atEnd) {
+        line = CString();
+        return FALSE;
+    }
+    bool lineEnded = false;
+    int character = 0;
+    while ((character = std::getc(m_file)) != EOF) {
+        if (character == '\n') {
+            lineEnded = true;
+            break;
+        }
+        if (character == '\r') {
+            const int next = std::getc(m_file);
+            if (next == '\n') {
+                lineEnded = true;
+                break;
+            }
+            if (next != EOF) {
+                std::ungetc(next, m_file);
+            }
+        }
+        bytes.push_back(static_cast<char>(character));
+    }
+    if (!lineEnded) {
+        // The end of the file or a read error: what was read is the last line, and no read follows.
+        m_atEnd = true;
+        if (bytes.empty()) {
+            line = CString();
+            return FALSE;
+        }
+    }
+    line = CString::FromCp1251(bytes);
+    return TRUE;
+}
+
+void CStdioFile::WriteString(LPCTSTR text) {
+    assert(m_file != nullptr && "WriteString needs an open file");
+    if (m_file == nullptr) {
+        m_writeError = true;
+        return;
+    }
+    const char* piece = text;
+    while (*piece != '\0') {
+        const char* lineEnd = std::strchr(piece, '\n');
+        const std::size_t length = lineEnd != nullptr ? static_cast<std::size_t>(lineEnd - piece) : std::strlen(piece);
+        if (length > 0 && std::fwrite(piece, 1, length, m_file) != length) {
+            m_writeError = true;
+        }
+        if (lineEnd == nullptr) {
+            break;
+        }
+        if (std::fwrite("\r\n", 1, 2, m_file) != 2) {
+            m_writeError = true;
+        }
+        piece = lineEnd + 1;
+    }
+}
+
+BOOL CStdioFile::Flush() {
+    if (m_file == nullptr) {
+        return m_writeError ? FALSE : TRUE;
+    }
+    if (std::fflush(m_file) != 0 || std::ferror(m_file) != 0) {
+        m_writeError = true;
+    }
+    return m_writeError ? FALSE : TRUE;
+}
+
+void CStdioFile::Close() {
+    if (m_file == nullptr) {
+        return;
+    }
+    // Buffered bytes reach the disk only here; a failure now is a write error like any other.
+    if (std::fclose(m_file) != 0) {
+        m_writeError = true;
+    }
+    m_file = nullptr;
+}

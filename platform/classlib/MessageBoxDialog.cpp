@@ -1,0 +1,145 @@
+// The message box: icon, text and OK or Yes/No buttons laid out as the classic box does.
+#include "platform/classlib/MessageBoxDialog.h"
+
+#include <algorithm>
+
+#include "platform/graphics/ClassicLook.h"
+#include "platform/graphics/ControlText.h"
+#include "platform/classlib/CPaintDC.h"
+#include "platform/graphics/Font.h"
+#include "platform/classlib/CMenu.h"
+#include "platform/windowing/WindowSystem.h"
+
+namespace {
+
+constexpr int kMargin = 11;
+constexpr int kIconGap = 12;
+constexpr int kTextWidthLimit = 400;
+constexpr int kButtonWidth = 75;
+constexpr int kButtonHeight = 23;
+constexpr int kButtonGap = 6;
+constexpr int kButtonsAbove = 14;
+
+classic::MessageIcon IconKind(UINT icon) {
+    switch (icon) {
+    case MB_ICONERROR:
+        return classic::MessageIcon::Error;
+    case MB_ICONQUESTION:
+        return classic::MessageIcon::Question;
+    case MB_ICONEXCLAMATION:
+        return classic::MessageIcon::Exclamation;
+    case MB_ICONINFORMATION:
+        return classic::MessageIcon::Information;
+    default:
+        return classic::MessageIcon::None;
+    }
+}
+
+struct ButtonSpec {
+    int id;
+    const char* caption;
+};
+
+std::vector<ButtonSpec> ButtonsOf(bool yesNo) {
+    if (yesNo) {
+        return {{IDYES, "Да"}, {IDNO, "Нет"}};
+    }
+    return {{IDOK, "OK"}};
+}
+
+}  // namespace
+
+MessageBoxDialog::MessageBoxDialog(CWnd* owner, const CString& text, const CString& title, UINT type)
+    : CDialog(0, owner), m_text(text), m_title(title), m_type(type) {}
+
+const MessageMap* MessageBoxDialog::GetThisMessageMap() {
+    static const MessageEntry entries[] = {
+        OnMessage<&MessageBoxDialog::OnPaint>(WM_PAINT),
+        ::OnCommand<&MessageBoxDialog::OnYes>(IDYES),
+        ::OnCommand<&MessageBoxDialog::OnNo>(IDNO),
+    };
+    static const MessageMap map{CDialog::GetThisMessageMap(), entries};
+    return &map;
+}
+
+std::vector<CString> MessageBoxDialog::ButtonCaptions() const {
+    std::vector<CString> captions;
+    for (const ButtonSpec& button : ButtonsOf(HasYesNo())) {
+        captions.emplace_back(button.caption);
+    }
+    return captions;
+}
+
+BOOL MessageBoxDialog::CreateDialogWindow(CWnd* owner) {
+    // Measure the text as the static will draw it, wrapped to the widest line a box allows.
+    Image scratch(1, 1);
+    CDC measure(&scratch, POINT{0, 0}, RECT{0, 0, 1, 1});
+    const std::vector<CString> lines = LayoutLines(measure, m_text, kTextWidthLimit, Wrap::Words);
+    int textWidth = 0;
+    for (const CString& line : lines) {
+        textWidth = std::max(textWidth, measure.GetTextExtent(line).cx);
+    }
+    const int textHeight = static_cast<int>(lines.size()) * Font::Default().Height();
+    const bool hasIcon = IconKind(Icon()) != classic::MessageIcon::None;
+    const int iconSize = hasIcon ? classic::kMessageIconSize : 0;
+    const int textLeft = kMargin + (hasIcon ? iconSize + kIconGap : 0);
+    const int textTop = kMargin + std::max(0, (iconSize - textHeight) / 2);
+    const std::vector<ButtonSpec> buttons = ButtonsOf(HasYesNo());
+    const int buttonsWidth = static_cast<int>(buttons.size()) * (kButtonWidth + kButtonGap) - kButtonGap;
+    const int clientWidth = std::max(textLeft + textWidth + kMargin, buttonsWidth + 2 * kMargin);
+    const int buttonsTop = std::max(kMargin + iconSize, textTop + textHeight) + kButtonsAbove;
+    const int clientHeight = buttonsTop + kButtonHeight + kMargin;
+
+    Window* window = CreateTopLevelWindow(m_title, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+                                          WS_EX_DLGMODALFRAME, SIZE{clientWidth, clientHeight}, owner, 0);
+    window_system::CreateWindowRecord(WindowKind::Static, m_text,
+                                      WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL, 0,
+                                      RECT{textLeft, textTop, textLeft + textWidth + 1, textTop + textHeight},
+                                      window, nullptr, -1);
+    int x = (clientWidth - buttonsWidth) / 2;
+    for (std::size_t index = 0; index < buttons.size(); ++index) {
+        const DWORD type = index == 0 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+        window_system::CreateWindowRecord(WindowKind::Button, CString(buttons[index].caption),
+                                          WS_CHILD | WS_VISIBLE | WS_TABSTOP | type, 0,
+                                          RECT{x, buttonsTop, x + kButtonWidth, buttonsTop + kButtonHeight}, window,
+                                          nullptr, buttons[index].id);
+        x += kButtonWidth + kButtonGap;
+    }
+    if (HasYesNo()) {
+        // A question must be answered: its box cannot simply be closed.
+        GetSystemMenu(FALSE)->EnableMenuItem(SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+    }
+    if (WindowSystem& system = WindowSystem::Current(); system.messageBoxObserver) {
+        MessageBoxRecord record;
+        record.title = m_title.ToUtf8();
+        record.text = m_text.ToUtf8();
+        record.icon = Icon();
+        for (const CString& caption : ButtonCaptions()) {
+            record.buttons.push_back(caption.ToUtf8());
+        }
+        system.messageBoxObserver(record);
+    }
+    InitializeDialog();
+    return TRUE;
+}
+
+void MessageBoxDialog::OnPaint() {
+    CPaintDC dc(this);
+    classic::DrawMessageIcon(dc, kMargin, kMargin, IconKind(Icon()));
+}
+
+void MessageBoxDialog::OnYes() { EndDialog(IDYES); }
+
+void MessageBoxDialog::OnNo() { EndDialog(IDNO); }
+
+void MessageBoxDialog::OnCancel() {
+    // Escape and closing answer a box with OK alone; a Yes/No question waits for its answer.
+    if (!HasYesNo()) {
+        EndDialog(IDOK);
+    }
+}
+
+int RunMessageBox(Window* owner, const CString& text, const CString& title, UINT type) {
+    MessageBoxDialog box(owner != nullptr ? CWnd::FromHandle(owner) : nullptr, text, title, type);
+    return box.DoModal();
+}

@@ -1,0 +1,37 @@
+// What the game asks of the system: the calendar clock, its folders, its settings, log-off.
+#pragma once
+
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/windowing/WinTypes.h"
+
+// The calendar time in whole seconds, as time() gives it; virtual in tests.
+std::time_t GetCalendarTime();
+
+// Folders, from the environment of the process (XDG base directories, HOME).
+std::filesystem::path GetUserDataFolder();    // $XDG_DATA_HOME or ~/.local/share
+std::filesystem::path GetUserConfigFolder();  // $XDG_CONFIG_HOME or ~/.config
+std::filesystem::path GetExecutableFolder();
+std::filesystem::path GetCurrentFolder();     // empty when it cannot be found
+
+DWORD GetCurrentProcessId();
+
+// Files and folders.
+// Makes a folder and every missing folder above it; TRUE when the folder stands afterwards.
+BOOL CreateFolderPath(const std::filesystem::path& folder);
+// Renames `from` to `to` in one step, replacing an existing `to`: a reader sees the old file or the
+// new one whole, never a part of either. Both must be in the same file system.
+BOOL MoveFileReplacing(const char* from, const char* to);
+BOOL DeleteFile(const char* path);
+
+// A key of a "key = value" settings file; nothing when the file or the key is missing or unreadable.
+// Spaces around keys and values are trimmed, whole lines starting with '#' or ';' are comments,
+// [section] lines are ignored, and the first line with the key wins.
+std::optional<std::string> ReadSetting(const std::filesystem::path& file, const std::string& key);
+
+// Asks the desktop session to log the user off, politely; FALSE when nobody took the request.
+BOOL ExitWindowsEx(UINT flags, DWORD reason);
+inline constexpr UINT EWX_LOGOFF = 0;

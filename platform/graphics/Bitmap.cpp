@@ -1,0 +1,54 @@
+// CBitmap and the icons: images decoded from the BMP resources embedded in the program.
+#include "platform/graphics/Bitmap.h"
+
+#include <map>
+
+#include "platform/base/Resources.h"
+
+CBitmap::~CBitmap() = default;
+
+BOOL CBitmap::LoadBitmap(UINT id) {
+    const BinaryResource* resource = FindBitmapResource(id);
+    if (resource == nullptr) {
+        return FALSE;
+    }
+    Image image = Image::FromBmp(resource->bytes);
+    if (image.IsEmpty()) {
+        return FALSE;
+    }
+    m_image = std::make_unique<Image>(std::move(image));
+    return TRUE;
+}
+
+BOOL CBitmap::DeleteObject() {
+    if (!m_image) {
+        return FALSE;
+    }
+    m_image.reset();
+    return TRUE;
+}
+
+SIZE CBitmap::GetSize() const {
+    if (!m_image) {
+        return SIZE{};
+    }
+    return SIZE{m_image->Width(), m_image->Height()};
+}
+
+HICON LoadIconResource(UINT id) {
+    // Icons are shared handles that nobody frees, as in the classic API: decoded once, kept for the run.
+    static std::map<UINT, std::unique_ptr<Image>> loadedIcons;
+    const auto found = loadedIcons.find(id);
+    if (found != loadedIcons.end()) {
+        return found->second.get();
+    }
+    const BinaryResource* resource = FindIconResource(id);
+    if (resource == nullptr) {
+        return nullptr;
+    }
+    Image image = Image::FromBmp(resource->bytes, Image::Transparency::MagentaKey);
+    if (image.IsEmpty()) {
+        return nullptr;
+    }
+    return loadedIcons.emplace(id, std::make_unique<Image>(std::move(image))).first->second.get();
+}

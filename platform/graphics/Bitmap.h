@@ -1,0 +1,43 @@
+// CBitmap and CBrush: the drawing objects the game loads and creates.
+#pragma once
+
+#include <memory>
+
+#include "platform/base/Image.h"
+#include "platform/base/Types.h"
+
+class CBitmap {
+public:
+    CBitmap() = default;
+    ~CBitmap();
+    CBitmap(const CBitmap&) = delete;
+    CBitmap& operator=(const CBitmap&) = delete;
+
+    // Loads the bitmap resource `id`; FALSE (and the object unchanged) when there is none.
+    BOOL LoadBitmap(UINT id);
+    BOOL DeleteObject();
+    operator HBITMAP() const { return m_image.get(); }
+    HBITMAP GetSafeHandle() const { return m_image.get(); }
+    SIZE GetSize() const;
+
+private:
+    std::unique_ptr<Image> m_image;
+};
+
+class CBrush {
+public:
+    CBrush() = default;
+    explicit CBrush(COLORREF color) { CreateSolidBrush(color); }
+    BOOL CreateSolidBrush(COLORREF color) { m_color = color; m_created = true; return TRUE; }
+    BOOL DeleteObject() { m_created = false; return TRUE; }
+    COLORREF Color() const { return m_color; }
+    bool IsCreated() const { return m_created; }
+
+private:
+    COLORREF m_color = 0;
+    bool m_created = false;
+};
+
+// Icons are images with transparency (magenta is see-through), loaded once from the resources and
+// kept for the run; nullptr when the id names no icon or its data is not a BMP.
+HICON LoadIconResource(UINT id);

@@ -1,0 +1,14 @@
+// Text helpers shared by the controls: mnemonic prefixes and the layout of lines.
+#pragma once
+
+#include <vector>
+
+#include "platform/base/CString.h"
+
+class CDC;
+
+// The caption without its '&' markers ("&&" stays as one '&').
+CString StripMnemonic(const CString& text);
+// Splits at line breaks; with `wrap`, also breaks lines between words to fit `width` pixels.
+enum class Wrap { No, Words };
+std::vector<CString> LayoutLines(const CDC& dc, const CString& text, int width, Wrap wrap);

@@ -1,0 +1,242 @@
+// The button window class: push, default, flat, bitmap, owner-drawn and radio buttons and
+// group boxes; their mouse and Space key behaviour and their classic look.
+#include "platform/windowing/ClassProcedures.h"
+#include "platform/graphics/ClassicLook.h"
+#include "platform/graphics/ControlText.h"
+#include "platform/graphics/DC.h"
+#include "platform/windowing/WindowSystem.h"
+
+namespace {
+
+void SetPressed(Window& window, bool pressed) {
+    if (window.button.pressed != pressed) {
+        window.button.pressed = pressed;
+        window_system::Invalidate(&window, nullptr, false);
+    }
+}
+
+// What a click does: an auto radio button checks itself and clears the others of its
+// group; then the parent hears BN_CLICKED.
+void Click(Window& window) {
+    if (window.IsRadio()) {
+        for (Window* sibling : window_system::GroupOf(window)) {
+            if (sibling != &window && sibling->IsRadio() && sibling->button.check != BST_UNCHECKED) {
+                sibling->button.check = BST_UNCHECKED;
+                window_system::Invalidate(sibling, nullptr, false);
+            }
+        }
+        if (window.button.check != BST_CHECKED) {
+            window.button.check = BST_CHECKED;
+            window_system::Invalidate(&window, nullptr, false);
+        }
+    }
+    window_system::NotifyParent(window, BN_CLICKED);
+}
+
+bool HasFocusCue(const Window& window) {
+    return window_system::GetFocus() == &window && window.Root()->top->showFocusCues;
+}
+
+bool IsPlainPushButton(const Window& window) {
+    return window.kind == WindowKind::Button &&
+           (window.ButtonType() == BS_PUSHBUTTON || window.ButtonType() == BS_DEFPUSHBUTTON);
+}
+
+// The dark default frame follows the keyboard, as Enter does: a focused push button wears it,
+// and the default button wears it while no other push button has the focus.
+bool LooksDefault(const Window& window) {
+    const Window* focus = window_system::GetFocus();
+    if (focus == &window) {
+        return true;
+    }
+    const bool otherButtonFocused = focus != nullptr && focus->parent == window.parent && focus->IsPushButtonLike();
+    return window.ButtonType() == BS_DEFPUSHBUTTON && !otherButtonFocused;
+}
+
+// A push button taking or losing the focus moves the default frame between it and the default button.
+void RepaintDefaultFrames(Window& window) {
+    if (window.parent == nullptr || !window.IsPushButtonLike()) {
+        return;
+    }
+    for (const auto& sibling : window.parent->children) {
+        if (IsPlainPushButton(*sibling)) {
+            window_system::Invalidate(sibling.get(), nullptr, false);
+        }
+    }
+}
+
+void PaintPushButton(Window& window, CDC& dc, const RECT& client, classic::Enabled enabled) {
+    const bool pressed = window.button.pressed;
+    const RECT inner = classic::DrawPushButtonFrame(
+        dc, client, pressed ? classic::Pressed::Yes : classic::Pressed::No,
+        LooksDefault(window) ? classic::Default::Yes : classic::Default::No,
+        (window.style & BS_FLAT) != 0 ? classic::Flat::Yes : classic::Flat::No);
+    const int shift = pressed ? 1 : 0;
+    if ((window.style & BS_BITMAP) != 0) {
+        // The picture is centred on the whole button and the frame stays over it.
+        if (const Image* image = window.button.image; image != nullptr && !image->IsEmpty()) {
+            const int x = (client.right - client.left - image->Width()) / 2 + shift;
+            const int y = (client.bottom - client.top - image->Height()) / 2 + shift;
+            const RECT previous = dc.IntersectClip(inner);
+            dc.DrawImage(x, y, image);
+            dc.RestoreClip(previous);
+        }
+    } else {
+        CRect textRect(inner);
+        textRect.OffsetRect(shift, shift);
+        dc.SetBkMode(TRANSPARENT);
+        classic::DrawCenteredText(dc, textRect, StripMnemonic(window.text), enabled);
+    }
+    if (HasFocusCue(window)) {
+        CRect focusRect(inner);
+        focusRect.DeflateRect(1, 1);
+        classic::DrawFocusRect(dc, focusRect);
+    }
+}
+
+void PaintOwnerDrawn(Window& window, CDC& dc, const RECT& client) {
+    DRAWITEMSTRUCT drawItem;
+    drawItem.CtlType = ODT_BUTTON;
+    drawItem.CtlID = static_cast<UINT>(window.id);
+    drawItem.itemAction = ODA_DRAWENTIRE;
+    drawItem.itemState = (window.button.pressed ? ODS_SELECTED : 0) |
+                         (window_system::GetFocus() == &window ? ODS_FOCUS : 0) |
+                         ((window.style & WS_DISABLED) != 0 ? ODS_DISABLED : 0);
+    drawItem.hwndItem = &window;
+    drawItem.pDC = &dc;
+    drawItem.rcItem = client;
+    window_system::Send(window.parent, WM_DRAWITEM, static_cast<WPARAM>(window.id), reinterpret_cast<LPARAM>(&drawItem));
+}
+
+void Paint(Window& window, CDC& dc) {
+    const RECT client = window_system::ClientRect(window);
+    const classic::Enabled enabled = (window.style & WS_DISABLED) == 0 ? classic::Enabled::Yes : classic::Enabled::No;
+    switch (window.ButtonType()) {
+    case BS_GROUPBOX:
+        classic::DrawGroupBox(dc, client, StripMnemonic(window.text), enabled);
+        break;
+    case BS_AUTORADIOBUTTON:
+        dc.FillSolidRect(client, classic::kFace);
+        classic::DrawRadioButton(dc, client, StripMnemonic(window.text),
+                                 window.button.check == BST_CHECKED ? classic::Checked::Yes : classic::Checked::No,
+                                 window.button.pressed ? classic::Pressed::Yes : classic::Pressed::No, enabled,
+                                 HasFocusCue(window) ? classic::Focused::Yes : classic::Focused::No);
+        break;
+    case BS_OWNERDRAW:
+        PaintOwnerDrawn(window, dc, client);
+        break;
+    default:
+        PaintPushButton(window, dc, client, enabled);
+        break;
+    }
+}
+
+bool InsideClient(const Window& window, LPARAM lParam) {
+    const POINT point{static_cast<short>(LOWORD(static_cast<std::uintptr_t>(lParam))),
+                      static_cast<short>(HIWORD(static_cast<std::uintptr_t>(lParam)))};
+    return CRect(window_system::ClientRect(window)).PtInRect(point);
+}
+
+}  // namespace
+
+LRESULT ButtonProcedure(Window& window, UINT message, WPARAM wParam, LPARAM lParam) {
+    ButtonState& state = window.button;
+    switch (message) {
+    case WM_PAINT:
+        return PaintControl(window, &Paint);
+    case WM_ERASEBKGND:
+        return TRUE;  // buttons paint all of themselves; group boxes leave their inside alone
+    case WM_LBUTTONDOWN:
+        if (window.IsGroupBox()) {
+            return 0;
+        }
+        window_system::SetFocus(&window);
+        window_system::SetCapture(&window);
+        state.tracking = true;
+        SetPressed(window, true);
+        return 0;
+    case WM_MOUSEMOVE:
+        if (state.tracking) {
+            SetPressed(window, InsideClient(window, lParam));
+        }
+        return 0;
+    case WM_LBUTTONUP:
+        if (state.tracking) {
+            state.tracking = false;
+            const bool clicked = InsideClient(window, lParam);
+            window_system::ReleaseCapture();
+            SetPressed(window, false);
+            if (clicked) {
+                Click(window);
+            }
+        }
+        return 0;
+    case WM_CAPTURECHANGED:
+        if (state.tracking) {
+            state.tracking = false;
+            SetPressed(window, false);
+        }
+        return 0;
+    case WM_KEYDOWN:
+        if (wParam == VK_SPACE && !window.IsGroupBox() && !state.spacePressed) {
+            state.spacePressed = true;
+            SetPressed(window, true);
+        }
+        return 0;
+    case WM_KEYUP:
+        if (wParam == VK_SPACE && state.spacePressed) {
+            state.spacePressed = false;
+            SetPressed(window, false);
+            Click(window);
+        }
+        return 0;
+    case WM_SETFOCUS:
+        window_system::Invalidate(&window, nullptr, false);
+        RepaintDefaultFrames(window);
+        return 0;
+    case WM_KILLFOCUS:
+        state.spacePressed = false;
+        if (!state.tracking) {
+            SetPressed(window, false);
+        }
+        window_system::Invalidate(&window, nullptr, false);
+        RepaintDefaultFrames(window);
+        return 0;
+    case WM_ENABLE:
+        window_system::Invalidate(&window, nullptr, false);
+        return 0;
+    case BM_GETCHECK:
+        return state.check;
+    case BM_SETCHECK:
+        if (state.check != static_cast<int>(wParam)) {
+            state.check = static_cast<int>(wParam);
+            window_system::Invalidate(&window, nullptr, false);
+        }
+        return 0;
+    case BM_GETSTATE:
+        return state.check | (state.pressed ? BST_PUSHED : 0) | (window_system::GetFocus() == &window ? BST_FOCUS : 0);
+    case BM_SETSTATE:
+        SetPressed(window, wParam != 0);
+        return 0;
+    case BM_SETSTYLE:
+        window.style = (window.style & ~BS_TYPEMASK) | (static_cast<DWORD>(wParam) & BS_TYPEMASK);
+        if (lParam != 0) {
+            window_system::Invalidate(&window, nullptr, true);
+            WindowSystem::Current().PaintWindowNow(&window);
+        }
+        return 0;
+    case BM_CLICK:
+        Click(window);
+        return 0;
+    case BM_GETIMAGE:
+        return reinterpret_cast<LRESULT>(state.image);
+    case BM_SETIMAGE: {
+        HBITMAP previous = state.image;
+        state.image = reinterpret_cast<HBITMAP>(lParam);
+        window_system::Invalidate(&window, nullptr, false);
+        return reinterpret_cast<LRESULT>(previous);
+    }
+    default:
+        return DefaultWindowProcedure(window, message, wParam, lParam);
+    }
+}

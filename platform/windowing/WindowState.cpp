@@ -1,0 +1,203 @@
+// Changes of a window's state: text, styles, place, visibility, enabling, focus and capture.
+#include <algorithm>
+
+#include "platform/backend/Backend.h"
+#include "platform/windowing/Window.h"
+#include "platform/windowing/WindowSystem.h"
+
+namespace window_system {
+
+// --- State ----------------------------------------------------------------------------------
+
+void SetText(Window& window, const CString& text) {
+    window.text = text;
+    if (window.kind == WindowKind::Edit) {
+        window.edit = EditState{};
+    }
+    if (window.IsTopLevel()) {
+        if (window.top->surface != 0) {
+            WindowSystem::Current().GetBackend().SetSurfaceTitle(window.top->surface, text.ToUtf8());
+        }
+        return;
+    }
+    Invalidate(&window, nullptr, true);
+}
+
+void SetStyle(Window& window, DWORD style) {
+    const bool wasVisible = (window.style & WS_VISIBLE) != 0;
+    const bool visible = (style & WS_VISIBLE) != 0;
+    window.style = style & ~WS_VISIBLE;
+    window.style |= wasVisible ? WS_VISIBLE : 0;
+    if (wasVisible != visible) {
+        Show(window, visible);
+    }
+    Invalidate(&window, nullptr, true);
+}
+
+void SetExStyle(Window& window, DWORD exStyle) {
+    window.exStyle = exStyle;
+    Invalidate(&window, nullptr, true);
+}
+
+void Move(Window& window, const RECT& rect, bool repaint) {
+    if (window.IsTopLevel()) {
+        const bool resized = (rect.right - rect.left) != (window.rect.right - window.rect.left) ||
+                             (rect.bottom - rect.top) != (window.rect.bottom - window.rect.top);
+        window.rect = rect;
+        Backend& backend = WindowSystem::Current().GetBackend();
+        if (resized) {
+            window.top->framebuffer = Image(rect.right - rect.left, rect.bottom - rect.top);
+            if (window.top->surface != 0) {
+                // The backend's surfaces keep their size, so a new size needs a new surface.
+                backend.DestroySurface(window.top->surface);
+                window.top->surface = 0;
+                if ((window.style & WS_VISIBLE) != 0) {
+                    window.style &= ~WS_VISIBLE;
+                    Show(window, true);
+                }
+            }
+        } else if (window.top->surface != 0) {
+            backend.MoveSurface(window.top->surface, rect.left, rect.top);
+        }
+        Invalidate(&window, nullptr, true);
+        return;
+    }
+    const RECT old = window.rect;
+    window.rect = rect;
+    if (repaint && (window.style & WS_VISIBLE) != 0) {
+        Invalidate(window.parent, &old, true);
+        Invalidate(&window, nullptr, true);
+    }
+}
+
+void Show(Window& window, bool visible) {
+    const bool wasVisible = (window.style & WS_VISIBLE) != 0;
+    if (wasVisible == visible) {
+        return;
+    }
+    WindowSystem& system = WindowSystem::Current();
+    if (visible) {
+        window.style |= WS_VISIBLE;
+    } else {
+        window.style &= ~WS_VISIBLE;
+    }
+    if (window.IsTopLevel()) {
+        Backend& backend = system.GetBackend();
+        if (visible) {
+            if (window.top->surface == 0) {
+                SurfaceDescription description;
+                description.title = window.text.ToUtf8();
+                description.x = window.rect.left;
+                description.y = window.rect.top;
+                description.width = window.rect.right - window.rect.left;
+                description.height = window.rect.bottom - window.rect.top;
+                description.decorated = IsDecorated(window);
+                description.owner = window.owner != nullptr ? window.owner->Root()->top->surface : 0;
+                description.icon = window.top->bigIcon != nullptr ? window.top->bigIcon : window.top->smallIcon;
+                window.top->surface = backend.CreateSurface(description);
+            }
+            Invalidate(&window, nullptr, true);
+            backend.ShowSurface(window.top->surface, true);
+            if (window.IsEnabled() && window.kind != WindowKind::PopupMenu) {
+                system.Activate(&window);
+            }
+        } else if (window.top->surface != 0) {
+            backend.ShowSurface(window.top->surface, false);
+        }
+    } else if (visible) {
+        Invalidate(&window, nullptr, true);
+    } else {
+        Invalidate(window.parent, &window.rect, true);
+    }
+    Send(&window, WM_SHOWWINDOW, visible ? TRUE : FALSE);
+}
+
+void Enable(Window& window, bool enable) {
+    const bool wasEnabled = (window.style & WS_DISABLED) == 0;
+    if (wasEnabled == enable) {
+        return;
+    }
+    if (enable) {
+        window.style &= ~WS_DISABLED;
+    } else {
+        window.style |= WS_DISABLED;
+    }
+    Send(&window, WM_ENABLE, enable ? TRUE : FALSE);
+    if (!window.IsTopLevel()) {
+        Invalidate(&window, nullptr, true);
+    }
+}
+
+Window* GetFocus() {
+    WindowSystem* system = WindowSystem::CurrentOrNull();
+    return system != nullptr ? system->focus : nullptr;
+}
+
+void SetFocus(Window* window) {
+    WindowSystem& system = WindowSystem::Current();
+    if (window != nullptr && !system.IsAlive(window)) {
+        return;
+    }
+    Window* old = system.focus;
+    if (old == window) {
+        return;
+    }
+    system.focus = window;
+    if (window != nullptr) {
+        window->Root()->top->lastFocus = window;
+    }
+    if (system.IsAlive(old)) {
+        Send(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window));
+    }
+    if (window != nullptr && system.focus == window) {
+        Send(window, WM_SETFOCUS, reinterpret_cast<WPARAM>(old));
+    }
+}
+
+Window* GetCapture() {
+    WindowSystem* system = WindowSystem::CurrentOrNull();
+    return system != nullptr ? system->capture : nullptr;
+}
+
+void SetCapture(Window* window) { WindowSystem::Current().capture = window; }
+
+void ReleaseCapture() {
+    WindowSystem& system = WindowSystem::Current();
+    Window* old = system.capture;
+    system.capture = nullptr;
+    if (system.IsAlive(old)) {
+        Send(old, WM_CAPTURECHANGED);
+    }
+}
+
+bool IsKeyDown(UINT virtualKey) {
+    WindowSystem* system = WindowSystem::CurrentOrNull();
+    if (system == nullptr) {
+        return false;
+    }
+    switch (virtualKey) {
+    case VK_SHIFT:
+        return (system->modifiers & BackendEvent::Shift) != 0;
+    case VK_CONTROL:
+        return (system->modifiers & BackendEvent::Control) != 0;
+    case VK_MENU:
+        return (system->modifiers & BackendEvent::Alt) != 0;
+    default:
+        return false;
+    }
+}
+
+std::string Describe(const Window& window) {
+    std::string description = window.text.ToUtf8();
+    for (const auto& child : window.children) {
+        if (child->kind == WindowKind::Static && !child->text.IsEmpty()) {
+            description += " | " + child->text.ToUtf8();
+        }
+    }
+    if (window.kind == WindowKind::PopupMenu) {
+        description = "popup menu";
+    }
+    return description;
+}
+
+}  // namespace window_system
