@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/TextEncoding.h"
 #include "platform/base/Types.h"
 
 class CString {
@@ -42,11 +43,6 @@ private:
     std::string m_bytes;
 };
 
-// Converts UTF-8 to code page 1251; nothing when a character has no place in the code page.
-std::optional<std::string> Cp1251FromUtf8(std::string_view utf8Text);
-std::string Utf8FromCp1251(std::string_view bytes);
-// The Unicode code point of one code page 1251 byte.
-char32_t CodePointFromCp1251(unsigned char byte);
 
 // Exact, case-sensitive byte comparison, as the classic runtime's multibyte compare.
 int _mbscmp(const unsigned char* left, const unsigned char* right);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/backend/Backend.h"
+#include "platform/base/TextEncoding.h"
 #include "platform/windowing/MenuBar.h"
 #include "platform/windowing/WindowSystem.h"
 
@@ -190,16 +191,11 @@ void WindowSystem::HandleKey(const BackendEvent& event) {
 }
 
 void WindowSystem::HandleText(const BackendEvent& event) {
-    std::string_view text = event.text;
-    std::size_t index = 0;
-    while (index < text.size()) {
-        // One UTF-8 character at a time: its length from the lead byte.
-        const auto lead = static_cast<unsigned char>(text[index]);
-        std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        length = std::min(length, text.size() - index);
-        const std::string_view character = text.substr(index, length);
-        index += length;
-        if (lead < 0x20 || lead == 0x7F) {
+    const std::string_view text = event.text;
+    std::size_t position = 0;
+    while (position < text.size()) {
+        const char32_t codePoint = NextCodePoint(text, position);
+        if (codePoint < 0x20 || codePoint == 0x7F) {
             continue;  // control characters arrive as keys
         }
         Window* target = KeyboardTarget();
@@ -210,16 +206,12 @@ void WindowSystem::HandleText(const BackendEvent& event) {
         message.hwnd = target;
         message.lParam = 1;
         message.pt = cursor;
-        if (auto converted = Cp1251FromUtf8(character); converted && converted->size() == 1) {
+        if (const std::optional<unsigned char> byte = Cp1251ByteFromCodePoint(codePoint)) {
             message.message = WM_CHAR;
-            message.wParam = static_cast<unsigned char>((*converted)[0]);
+            message.wParam = *byte;
         } else {
             // A character the code page cannot hold travels as its code point, which the
             // controls refuse.
-            char32_t codePoint = length == 1 ? lead : lead & (0xFF >> (length + 1));
-            for (std::size_t each = 1; each < character.size(); ++each) {
-                codePoint = (codePoint << 6) | (static_cast<unsigned char>(character[each]) & 0x3F);
-            }
             message.message = WM_UNICHAR;
             message.wParam = codePoint;
         }

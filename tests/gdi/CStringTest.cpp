@@ -1,4 +1,4 @@
-// Code page 1251 conversions, formatting and comparison of CString.
+// CString: code page 1251 text from UTF-8 literals, formatting and comparison.
 #include <gtest/gtest.h>
 
 #include "platform/base/CString.h"
@@ -10,35 +10,8 @@ TEST(CString, CyrillicLiteralBecomesCodePage1251Bytes) {
     EXPECT_EQ(text.ToUtf8(), "Рекорд установил: Ёжик №1");
 }
 
-TEST(CString, EveryByteSurvivesTheRoundTripThroughUtf8) {
-    std::string allBytes;
-    for (int byte = 1; byte < 256; ++byte) {
-        allBytes.push_back(static_cast<char>(byte));
-    }
-    const std::string utf8 = Utf8FromCp1251(allBytes);
-    const auto back = Cp1251FromUtf8(utf8);
-    ASSERT_TRUE(back.has_value());
-    EXPECT_EQ(*back, allBytes);
-}
-
-TEST(CString, CodePointsOfTheUpperHalf) {
-    const struct {
-        unsigned char byte;
-        char32_t codePoint;
-    } cases[] = {
-        {0x41, U'A'},     {0x80, U'Ђ'},     {0x88, U'€'}, {0x96, U'–'}, {0xA8, U'Ё'}, {0xB8, U'ё'},
-        {0xB9, U'№'}, {0xC0, U'А'},     {0xDF, U'Я'}, {0xE0, U'а'}, {0xFF, U'я'}, {0xA0, U'\u00A0'},
-    };
-    for (const auto& entry : cases) {
-        EXPECT_EQ(CodePointFromCp1251(entry.byte), entry.codePoint) << "byte " << int(entry.byte);
-    }
-}
-
-TEST(CString, CharactersOutsideTheCodePageAreRefused) {
-    for (const char* text : {"日", "ab😀", "Ω", "\xC3\x28", "\xE0\x80\x80", "\xED\xA0\x80", "\xF0\x9F"}) {
-        EXPECT_FALSE(Cp1251FromUtf8(text).has_value()) << text;
-    }
-    // The converting constructor keeps the rest of the text and marks the loss.
+TEST(CString, TheConvertingConstructorMarksCharactersOutsideTheCodePage) {
+    // It keeps the rest of the text and marks the loss.
     EXPECT_EQ(CString("Имя日").Bytes(), "\xC8\xEC\xFF?");
 }
 

@@ -1,5 +1,6 @@
 // Serves our copied text to other programs and fetches theirs, with a bounded wait.
 #include "platform/backend/x11/X11Clipboard.h"
+#include "platform/base/TextEncoding.h"
 
 #include <poll.h>
 #include <time.h>
@@ -17,41 +18,6 @@ std::int64_t MonotonicMilliseconds() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
-
-std::string Latin1FromUtf8(const std::string& utf8) {
-    std::string latin1;
-    for (std::size_t index = 0; index < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[index]);
-        if (lead < 0x80) {
-            latin1 += static_cast<char>(lead);
-            index += 1;
-            continue;
-        }
-        int length = (lead >= 0xF0) ? 4 : (lead >= 0xE0) ? 3 : 2;
-        if (length == 2 && index + 1 < utf8.size()) {
-            const unsigned codePoint = ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[index + 1]) & 0x3Fu);
-            latin1 += codePoint <= 0xFF ? static_cast<char>(codePoint) : '?';
-        } else {
-            latin1 += '?';
-        }
-        index += static_cast<std::size_t>(length);
-    }
-    return latin1;
-}
-
-std::string Utf8FromLatin1(const std::string& latin1) {
-    std::string utf8;
-    for (char character : latin1) {
-        const auto byte = static_cast<unsigned char>(character);
-        if (byte < 0x80) {
-            utf8 += character;
-        } else {
-            utf8 += static_cast<char>(0xC0 | (byte >> 6));
-            utf8 += static_cast<char>(0x80 | (byte & 0x3F));
-        }
-    }
-    return utf8;
 }
 
 }  // namespace
@@ -100,7 +66,7 @@ void X11Clipboard::OnSelectionRequest(const XSelectionRequestEvent& request) {
                             reinterpret_cast<const unsigned char*>(m_text.data()), static_cast<int>(m_text.size()));
             reply.property = property;
         } else if (request.target == XA_STRING) {
-            const std::string latin1 = Latin1FromUtf8(m_text);
+            const std::string latin1 = *Latin1FromUtf8(m_text, Unmappable::Question);
             XChangeProperty(m_display, request.requestor, property, XA_STRING, 8, PropModeReplace,
                             reinterpret_cast<const unsigned char*>(latin1.data()), static_cast<int>(latin1.size()));
             reply.property = property;

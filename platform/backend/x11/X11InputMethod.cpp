@@ -1,9 +1,11 @@
 // Opens the input method and turns key presses into UTF-8 text.
 #include "platform/backend/x11/X11InputMethod.h"
 
-
+#include <algorithm>
 #include <array>
 #include <vector>
+
+#include "platform/base/TextEncoding.h"
 
 X11InputMethod::X11InputMethod(Display* display) : m_display(display) {
     if (XSupportsLocale() == False) {
@@ -59,15 +61,5 @@ std::string X11InputMethod::LookupText(XIC context, XKeyEvent& event) {
     }
     // Without an input method the key symbol's Latin-1 text is all that can be had.
     const int length = XLookupString(&event, buffer.data(), static_cast<int>(buffer.size()), &keySym, nullptr);
-    std::string text;
-    for (int index = 0; index < length; ++index) {
-        const auto byte = static_cast<unsigned char>(buffer[index]);
-        if (byte < 0x80) {
-            text += static_cast<char>(byte);
-        } else {
-            text += static_cast<char>(0xC0 | (byte >> 6));
-            text += static_cast<char>(0x80 | (byte & 0x3F));
-        }
-    }
-    return text;
+    return Utf8FromLatin1(std::string_view(buffer.data(), static_cast<std::size_t>(std::max(length, 0))));
 }

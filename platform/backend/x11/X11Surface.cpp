@@ -9,6 +9,7 @@
 
 #include "platform/backend/x11/X11InputMethod.h"
 #include "platform/backend/x11/X11Scale.h"
+#include "platform/base/TextEncoding.h"
 
 namespace {
 
@@ -175,19 +176,9 @@ void X11Surface::SetTitle(const std::string& title) {
     // WM_NAME for window managers that predate _NET_WM_NAME: Latin-1 as STRING where the title
     // fits, UTF-8 otherwise (what such managers accept in practice). Xlib's own conversion to
     // compound text would load its locale tables during start-up; this costs nothing.
-    std::string latin1;
-    bool fits = true;
-    for (std::size_t index = 0; index < title.size() && fits; ++index) {
-        const auto byte = static_cast<unsigned char>(title[index]);
-        if (byte < 0x80) {
-            latin1 += static_cast<char>(byte);
-        } else if ((byte == 0xC2 || byte == 0xC3) && index + 1 < title.size()) {
-            latin1 += static_cast<char>(((byte & 0x03) << 6) | (static_cast<unsigned char>(title[++index]) & 0x3F));
-        } else {
-            fits = false;
-        }
-    }
-    const std::string& value = fits ? latin1 : title;
+    const std::optional<std::string> latin1 = Latin1FromUtf8(title);
+    const bool fits = latin1.has_value();
+    const std::string& value = fits ? *latin1 : title;
     XChangeProperty(m_display, m_window, XA_WM_NAME, fits ? XA_STRING : m_atoms.utf8String, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(value.data()), static_cast<int>(value.size()));
 }
