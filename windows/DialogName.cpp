@@ -1,8 +1,7 @@
 // CDialogName: the name prompt, its two picture buttons and its own navy paint.
 #include "windows/DialogName.h"
 
-#include <cassert>
-
+#include "platform/base/ProgrammerError.h"
 #include "platform/classlib/CPaintDC.h"
 #include "platform/classlib/DataExchange.h"
 #include "res/resource.h"
@@ -20,10 +19,10 @@ void CreatePictureButton(CBitmapButton& button, CWnd* parent, UINT id, POINT cor
                          UINT pressedId) {
     const RECT rect{corner.x, corner.y, corner.x, corner.y};
     const BOOL created = button.Create(nullptr, kPictureButtonStyle, rect, parent, id);
-    assert(created && "the name dialog could not create its picture button");
+    Require(created, "the name dialog could not create its picture button");
     // Focused and disabled look like the up picture.
     const BOOL loaded = button.LoadBitmaps(upId, pressedId, upId, upId);
-    assert(loaded && "bitmaps 174-177 (the name dialog's OK and Cancel) are missing");
+    Require(loaded, "bitmaps 174-177 (the name dialog's OK and Cancel) are missing");
     (void)created;
     (void)loaded;
     button.SizeToContent();

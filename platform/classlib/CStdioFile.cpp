@@ -5,9 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cassert>
 #include <cstring>
 #include <string>
+
+#include "platform/base/ProgrammerError.h"
 
 CStdioFile::~CStdioFile() {
     Close();
@@ -64,7 +65,7 @@ BOOL CStdioFile::Open(const char* path, UINT flags) {
 }
 
 BOOL CStdioFile::ReadString(CString& line) {
-    assert(m_file != nullptr && "ReadString needs an open file");
+    Require(m_file != nullptr, "ReadString needs an open file");
     std::string bytes;
     if (m_file == nullptr || m_atEnd) {
         line = CString();
@@ -102,7 +103,7 @@ BOOL CStdioFile::ReadString(CString& line) {
 }
 
 void CStdioFile::WriteString(LPCTSTR text) {
-    assert(m_file != nullptr && "WriteString needs an open file");
+    Require(m_file != nullptr, "WriteString needs an open file");
     if (m_file == nullptr) {
         m_writeError = true;
         return;
