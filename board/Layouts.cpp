@@ -29,7 +29,7 @@ bool CGameDlg::IsTile(const CWnd* window) const {
 }
 
 void CGameDlg::ResetNumbers() {
-    if (m_nGameState != 0) {
+    if (m_nGameState != kGameIdle) {
         return;
     }
     // Images that a picture mode left on the tiles stay attached; without the bitmap style the

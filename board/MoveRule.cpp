@@ -52,7 +52,7 @@ void CGameDlg::OnTileClicked() {
         CWnd* blankTile = ChildWindowFromPoint(probePoint);
         blankTile->SetWindowText(caption);
         clickedTile->SetWindowText("");
-        if (m_nMode != 0) {
+        if (m_nMode != kModeNumbers) {
             CarryImage(*clickedTile, *blankTile);
         }
         ++m_nMoves;
@@ -62,7 +62,7 @@ void CGameDlg::OnTileClicked() {
     }
     // Reached whether or not a tile moved: a dealt board that is already solved is declared won
     // at the next click.
-    if (m_nGameState == 1) {
+    if (m_nGameState == kGameRunning) {
         CheckForWin();
     }
 }

@@ -7,7 +7,7 @@ void CGameDlg::CheckForWin() {
         return;
     }
     const int seconds = m_nSeconds;
-    m_nGameState = 0;
+    m_nGameState = kGameIdle;
 
     CString congratulation;
     congratulation.Format("Поздравляю!!!Ты победил! Для этого тебе понадобилось %d секунд!", seconds);
@@ -23,7 +23,7 @@ void CGameDlg::CheckForWin() {
         return;
     }
     // Running once more, so that the command stops the game rather than ends the program.
-    m_nGameState = 1;
+    m_nGameState = kGameRunning;
     OnExitStop();
     // A picture mode's face reset leaves the solved captions; this completes the idle face.
     TileAt(16)->SetWindowText("16");

@@ -23,11 +23,11 @@ void CGameDlg::OnUnlock() {
 }
 
 void CGameDlg::OnAutoAssemble() {
-    if (m_nGameState != 1) {
+    if (m_nGameState != kGameRunning) {
         return;
     }
     // Idle first, or the face resets below would leave the board alone.
-    m_nGameState = 0;
+    m_nGameState = kGameIdle;
     ResetNumbers();
     ResetFaceOfMode();
     TileAt(16)->SetWindowText("");

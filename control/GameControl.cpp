@@ -2,31 +2,9 @@
 #include "app/GameDlg.h"
 #include "res/resource.h"
 
-void CGameDlg::ResetFaceOfMode() {
-    switch (m_nMode) {
-        case 1:
-            LoadPictureSet(PictureSet::Once);
-            break;
-        case 2:
-            LoadPictureSet(PictureSet::Elf);
-            break;
-        default:
-            ResetNumbers();
-            break;
-    }
-}
-
-void CGameDlg::DealForMode() {
-    if (m_nMode == 0) {
-        ShuffleNumbers();
-    } else {
-        ShufflePictures();
-    }
-}
-
 void CGameDlg::OnStartRestart() {
-    if (m_nGameState == 0) {
-        m_nGameState = 1;
+    if (m_nGameState == kGameIdle) {
+        m_nGameState = kGameRunning;
         m_btnStart.SetWindowText("Restart");
         m_btnExit.SetWindowText("Stop");
         // A new game starts from nought seconds and shows it: neither the old game's time nor
@@ -47,16 +25,16 @@ void CGameDlg::OnStartRestart() {
     m_strMovesText = "0";
     UpdateData(FALSE);
     // Idle for a moment, or the face reset would leave the board alone.
-    m_nGameState = 0;
+    m_nGameState = kGameIdle;
     ResetFaceOfMode();
     DealForMode();
     UpdatePlacement();
-    m_nGameState = 1;
+    m_nGameState = kGameRunning;
 }
 
 void CGameDlg::OnExitStop() {
-    if (m_nGameState == 1) {
-        m_nGameState = 0;
+    if (m_nGameState == kGameRunning) {
+        m_nGameState = kGameIdle;
         ResetFaceOfMode();
         m_nPlaced = 0;
         ShowPlacementOnBar(0);
@@ -79,7 +57,7 @@ void CGameDlg::OnAcceleratorExitStop() {
 }
 
 void CGameDlg::OnTimer(UINT_PTR timerId) {
-    if (m_nGameState != 1) {
+    if (m_nGameState != kGameRunning) {
         m_nMoves = 0;
         m_nSeconds = 0;
         return;

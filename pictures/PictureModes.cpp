@@ -1,4 +1,4 @@
-// CGameDlg's display modes: the radio buttons, the picture sets on the tiles and their deal.
+// CGameDlg's display modes: the radio buttons, each mode's face and deal, the picture sets on the tiles.
 #include "app/GameDlg.h"
 #include "board/Deal.h"
 #include "platform/classlib/System.h"
@@ -20,6 +20,28 @@ UINT PreviewBitmapId(PictureSet set) {
 
 }  // namespace
 
+void CGameDlg::ResetFaceOfMode() {
+    switch (m_nMode) {
+        case kModeOnce:
+            LoadPictureSet(PictureSet::Once);
+            break;
+        case kModeElf:
+            LoadPictureSet(PictureSet::Elf);
+            break;
+        default:
+            ResetNumbers();
+            break;
+    }
+}
+
+void CGameDlg::DealForMode() {
+    if (m_nMode == kModeNumbers) {
+        ShuffleNumbers();
+    } else {
+        ShufflePictures();
+    }
+}
+
 void CGameDlg::OnModeClicked() {
     UpdateData(TRUE);
     // During a game every face reset does nothing; the new mode only takes effect where the rest
@@ -28,7 +50,7 @@ void CGameDlg::OnModeClicked() {
 }
 
 void CGameDlg::LoadPictureSet(PictureSet set) {
-    if (m_nGameState != 0) {
+    if (m_nGameState != kGameIdle) {
         return;
     }
     // Tile p shows piece p whatever its caption says: the whole picture, piece 16 included.

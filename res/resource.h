@@ -35,6 +35,8 @@ inline constexpr int IDC_STATIC = -1;
 // Controls of the main dialog. The tiles, in board order (row by row from the top).
 inline constexpr std::array<int, 16> kTileIds = {1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007,
                                                  1016, 1017, 1018, 1019, 1020, 1021, 1022, 1023};
+// The message map takes each half of the board as one range of ids.
+static_assert(kTileIds[7] - kTileIds[0] == 7 && kTileIds[15] - kTileIds[8] == 7);
 inline constexpr int IDC_NORMAL = 1009;
 inline constexpr int IDC_ONCE = 1010;
 inline constexpr int IDC_ELF = 1012;

@@ -80,6 +80,10 @@ template <auto Method>
 constexpr MessageEntry OnClicked(UINT id) {
     return {MessageEntry::Kind::Command, 0, BN_CLICKED, id, id, &message_map_detail::Invoke<Method>};
 }
+template <auto Method>
+constexpr MessageEntry OnClickedRange(UINT firstId, UINT lastId) {
+    return {MessageEntry::Kind::Command, 0, BN_CLICKED, firstId, lastId, &message_map_detail::Invoke<Method>};
+}
 
 // Every class with a message map declares it with these two members:
 //   static const MessageMap* GetThisMessageMap();

@@ -21,7 +21,7 @@ TEST_F(MainWindow, StartsUpWithTheTemplateFaceTheNameAndANewRecordsFile) {
     EXPECT_EQ(TextOf(IDC_RECORD), "?????  за ?? секунд ?? ходов ");
     EXPECT_EQ(Game().m_btnStart.GetWindowText().ToUtf8(), "Start game");
     EXPECT_EQ(Game().m_btnExit.GetWindowText().ToUtf8(), "Exit");
-    EXPECT_EQ(Game().m_nMode, 0);
+    EXPECT_EQ(Game().m_nMode, CGameDlg::kModeNumbers);
     EXPECT_EQ(static_cast<CButton*>(Game().GetDlgItem(IDC_NORMAL))->GetCheck(), BST_CHECKED);
     EXPECT_FALSE(Game().m_btnAutoAssemble.IsWindowEnabled());
     EXPECT_EQ(SlotShownBy(IDC_PREVIEW), CGameDlg::kPreviewSlot);
@@ -46,7 +46,7 @@ TEST_F(MainWindow, EnterEscapeAndTabDoNothingWhileF2AndF3WorkFromAnyControl) {
     ASSERT_NE(focusBefore, nullptr);
     for (const UINT key : {VK_RETURN, VK_ESCAPE, VK_TAB}) {
         PressKey(key);
-        EXPECT_EQ(Game().m_nGameState, 0) << "key " << key;
+        EXPECT_EQ(Game().m_nGameState, CGameDlg::kGameIdle) << "key " << key;
         EXPECT_FALSE(Game().IsModalEnded()) << "key " << key;
         EXPECT_EQ(CWnd::GetFocus()->m_hWnd, focusBefore->m_hWnd) << "key " << key;
     }
@@ -56,10 +56,10 @@ TEST_F(MainWindow, EnterEscapeAndTabDoNothingWhileF2AndF3WorkFromAnyControl) {
     Session().Type("abc");
     EXPECT_EQ(TextOf(IDC_PASSWORD), "abc");
     PressKey(VK_F2);
-    EXPECT_EQ(Game().m_nGameState, 1);
+    EXPECT_EQ(Game().m_nGameState, CGameDlg::kGameRunning);
     EXPECT_EQ(Game().m_btnStart.GetWindowText().ToUtf8(), "Restart");
     PressKey(VK_F3);
-    EXPECT_EQ(Game().m_nGameState, 0);
+    EXPECT_EQ(Game().m_nGameState, CGameDlg::kGameIdle);
     EXPECT_FALSE(Game().IsModalEnded());
     PressKey(VK_F3);
     EXPECT_TRUE(Game().IsModalEnded());
@@ -69,7 +69,7 @@ TEST_F(MainWindow, TheCloseButtonStopsARunningGameAndEndsAnIdleOne) {
     Boot();
     PressKey(VK_F2);
     Session().CloseWindow(&Game());
-    EXPECT_EQ(Game().m_nGameState, 0);
+    EXPECT_EQ(Game().m_nGameState, CGameDlg::kGameIdle);
     EXPECT_EQ(Game().m_btnStart.GetWindowText().ToUtf8(), "Start game");
     EXPECT_FALSE(Game().IsModalEnded());
     Session().CloseWindow(&Game());
@@ -79,9 +79,9 @@ TEST_F(MainWindow, TheCloseButtonStopsARunningGameAndEndsAnIdleOne) {
 TEST_F(MainWindow, TheMenuCommandsStartStopAndExit) {
     Boot();
     Session().ChooseMenu(&Game(), "Игра", "Старт\\Рестарт");
-    EXPECT_EQ(Game().m_nGameState, 1);
+    EXPECT_EQ(Game().m_nGameState, CGameDlg::kGameRunning);
     Session().ChooseMenu(&Game(), "Игра", "Выход\\Стоп");
-    EXPECT_EQ(Game().m_nGameState, 0);
+    EXPECT_EQ(Game().m_nGameState, CGameDlg::kGameIdle);
     EXPECT_FALSE(Game().IsModalEnded());
 
     // "Цвет" is inactive without being greyed, and stays so.
@@ -110,6 +110,6 @@ TEST_F(MainWindow, TheSystemMenuEndsWithTheAboutEntry) {
         about.PressId(IDOK);
     });
     Session().ChooseSystemMenu(&Game(), "About Game...");
-    EXPECT_EQ(Game().m_nGameState, 0);
+    EXPECT_EQ(Game().m_nGameState, CGameDlg::kGameIdle);
     EXPECT_FALSE(Game().IsModalEnded());
 }

@@ -35,7 +35,7 @@ TEST_F(WinSequence, AWinningClickCongratulatesSetsTheRecordAndNoStops) {
         EXPECT_EQ(box.Icon(), 0u);
         EXPECT_EQ(box.Buttons(), std::vector<std::string>{"OK"});
         EXPECT_EQ(Game().m_progressGame.GetPos(), 100);
-        EXPECT_EQ(Game().m_nGameState, 0);
+        EXPECT_EQ(Game().m_nGameState, CGameDlg::kGameIdle);
         EXPECT_EQ(TextOf(IDC_RECORD), "?????  за ?? секунд ?? ходов ");
         // The clock ticks on under the box, idle: the counters fall to 0, the texts stay.
         box.Wait(2000);
@@ -62,7 +62,7 @@ TEST_F(WinSequence, AWinningClickCongratulatesSetsTheRecordAndNoStops) {
     EXPECT_EQ(Game().m_nRecordMoves, 1);
     EXPECT_EQ(Game().m_strRecordHolder.ToUtf8(), "Вася");
     // No: stopped, with the idle face and an empty bar.
-    EXPECT_EQ(Game().m_nGameState, 0);
+    EXPECT_EQ(Game().m_nGameState, CGameDlg::kGameIdle);
     EXPECT_EQ(TileCaptions(), IdleFace());
     EXPECT_EQ(Game().m_progressGame.GetPos(), 0);
     EXPECT_EQ(Game().m_btnStart.GetWindowText().ToUtf8(), "Start game");
@@ -80,7 +80,7 @@ TEST_F(WinSequence, YesDealsANewGameAtOnce) {
     AnswerBox(kPlayAgain, "Да");
     ClickTile(16);
 
-    EXPECT_EQ(Game().m_nGameState, 1);
+    EXPECT_EQ(Game().m_nGameState, CGameDlg::kGameRunning);
     EXPECT_EQ(Game().m_btnStart.GetWindowText().ToUtf8(), "Restart");
     EXPECT_EQ(TextOf(IDC_MOVES), "0");
     EXPECT_EQ(TileCaptions(), LayoutOf(DealValues(1'800'000'000)));
@@ -102,7 +102,7 @@ TEST_F(WinSequence, ASolvedBoardIsDeclaredWonOnlyAtTheNextClickOfARunningGame) {
     EXPECT_EQ(Game().m_progressGame.GetPos(), 100);
     Wait(2000);
     EXPECT_TRUE(Session().MessageBoxes().empty());
-    EXPECT_EQ(Game().m_nGameState, 1);
+    EXPECT_EQ(Game().m_nGameState, CGameDlg::kGameRunning);
 
     // A click that moves nothing still runs the test: the blank tile itself.
     AnswerBox("Поздравляю!!!Ты победил! Для этого тебе понадобилось 2 секунд!", "OK");

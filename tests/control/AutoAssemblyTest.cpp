@@ -67,7 +67,7 @@ TEST_F(AutoAssembly, WrongCodesAreRefusedAndLeaveAnEmptyFieldAndTheLock) {
     }
     // Still locked: the disabled button takes no click.
     Click(IDC_AUTO_ASSEMBLE);
-    EXPECT_EQ(Game().m_nGameState, 1);
+    EXPECT_EQ(Game().m_nGameState, CGameDlg::kGameRunning);
 }
 
 TEST_F(AutoAssembly, OutsideAGameDoesNothing) {
@@ -83,7 +83,7 @@ TEST_F(AutoAssembly, OutsideAGameDoesNothing) {
     PressKey(VK_F3);
     Click(IDC_AUTO_ASSEMBLE);
     EXPECT_EQ(TileCaptions(), IdleFace());
-    EXPECT_EQ(Game().m_nGameState, 0);
+    EXPECT_EQ(Game().m_nGameState, CGameDlg::kGameIdle);
     EXPECT_EQ(Session().MessageBoxes().size(), boxes);
 }
 
@@ -197,7 +197,7 @@ TEST_P(AutoAssemblyInAGame, SolvesTheBoardAndWinsWithTheTimeAndMovesSoFar) {
                                   std::to_string(scenario.seconds) + " секунд!");
         EXPECT_EQ(TileCaptions(), SolvedLayout());
         EXPECT_EQ(Game().m_progressGame.GetPos(), 100);
-        EXPECT_EQ(Game().m_nGameState, 0);
+        EXPECT_EQ(Game().m_nGameState, CGameDlg::kGameIdle);
         // A picture shows whole, piece 16 on tile 16 included; numbers show as text.
         for (int position = 1; position <= 16; ++position) {
             EXPECT_EQ(ShowsBitmap(kTileIds[static_cast<std::size_t>(position - 1)]), pictureMode) << position;
@@ -217,10 +217,10 @@ TEST_P(AutoAssemblyInAGame, SolvesTheBoardAndWinsWithTheTimeAndMovesSoFar) {
     EXPECT_EQ(TextOf(IDC_RECORD), "Вася за " + std::to_string(scenario.seconds) + " секунд " +
                                       std::to_string(scenario.moves) + " ходов");
     if (std::string(scenario.playAgain) == "Да") {
-        EXPECT_EQ(Game().m_nGameState, 1);
+        EXPECT_EQ(Game().m_nGameState, CGameDlg::kGameRunning);
         EXPECT_EQ(TextOf(IDC_MOVES), "0");
     } else {
-        EXPECT_EQ(Game().m_nGameState, 0);
+        EXPECT_EQ(Game().m_nGameState, CGameDlg::kGameIdle);
         EXPECT_EQ(TileCaptions(), IdleFace());
         if (pictureMode) {
             EXPECT_EQ(SlotShownByTile(16), 15);

@@ -28,7 +28,7 @@ TEST_F(GameControl, StartRestartStopAndExitFollowTheStateOfPlay) {
     Boot();
 
     Click(IDOK);
-    EXPECT_EQ(Game().m_nGameState, 1);
+    EXPECT_EQ(Game().m_nGameState, CGameDlg::kGameRunning);
     EXPECT_EQ(StartCaption(), "Restart");
     EXPECT_EQ(ExitCaption(), "Stop");
     EXPECT_EQ(TileCaptions(), LayoutOf(DealValues(second)));
@@ -42,14 +42,14 @@ TEST_F(GameControl, StartRestartStopAndExitFollowTheStateOfPlay) {
     Session().ChooseMenu(&Game(), "Игра", "Старт\\Рестарт");
     EXPECT_EQ(TileCaptions(), LayoutOf(DealValues(second + 1)));
     EXPECT_NE(TileCaptions(), LayoutOf(DealValues(second)));
-    EXPECT_EQ(Game().m_nGameState, 1);
+    EXPECT_EQ(Game().m_nGameState, CGameDlg::kGameRunning);
     EXPECT_EQ(StartCaption(), "Restart");
     EXPECT_EQ(ExitCaption(), "Stop");
 
     ClickTile(NeighbourOfBlank());
     Wait(2000);
     Click(IDCANCEL);
-    EXPECT_EQ(Game().m_nGameState, 0);
+    EXPECT_EQ(Game().m_nGameState, CGameDlg::kGameIdle);
     EXPECT_EQ(StartCaption(), "Start game");
     EXPECT_EQ(ExitCaption(), "Exit");
     EXPECT_EQ(TileCaptions(), IdleFace());

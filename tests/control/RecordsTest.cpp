@@ -43,7 +43,7 @@ protected:
     }
 
     void Exit() {
-        if (Game().m_nGameState != 0) {
+        if (Game().m_nGameState != CGameDlg::kGameIdle) {
             PressKey(VK_F3);
         }
         PressKey(VK_F3);

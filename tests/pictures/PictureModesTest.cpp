@@ -63,7 +63,7 @@ TEST_F(PictureModes, AModeClickWhileIdleShowsItsFaceAndPreview) {
     ASSERT_EQ(SlotSize(CGameDlg::kPreviewSlot), kNumbersPreview);
 
     Click(IDC_ONCE);
-    EXPECT_EQ(Game().m_nMode, 1);
+    EXPECT_EQ(Game().m_nMode, CGameDlg::kModeOnce);
     ExpectWholePicture();
     EXPECT_EQ(TileCaptions(), TemplateFace());
     EXPECT_EQ(SlotShownBy(IDC_PREVIEW), CGameDlg::kPreviewSlot);
@@ -72,7 +72,7 @@ TEST_F(PictureModes, AModeClickWhileIdleShowsItsFaceAndPreview) {
     EXPECT_EQ(SlotSize(CGameDlg::kBlankSlot), (Size{45, 51}));
 
     Click(IDC_ELF);
-    EXPECT_EQ(Game().m_nMode, 2);
+    EXPECT_EQ(Game().m_nMode, CGameDlg::kModeElf);
     ExpectWholePicture();
     EXPECT_EQ(SlotSize(CGameDlg::kPreviewSlot), kElfPreview);
     EXPECT_EQ(SlotSize(0), (Size{53, 61}));
@@ -81,11 +81,11 @@ TEST_F(PictureModes, AModeClickWhileIdleShowsItsFaceAndPreview) {
     // The preview button is only a picture.
     Click(IDC_PREVIEW);
     EXPECT_EQ(TileCaptions(), TemplateFace());
-    EXPECT_EQ(Game().m_nGameState, 0);
+    EXPECT_EQ(Game().m_nGameState, CGameDlg::kGameIdle);
 
     // Numbers: the idle face in text, the images still attached underneath.
     Click(IDC_NORMAL);
-    EXPECT_EQ(Game().m_nMode, 0);
+    EXPECT_EQ(Game().m_nMode, CGameDlg::kModeNumbers);
     EXPECT_EQ(TileCaptions(), IdleFace());
     for (int position = 1; position <= 16; ++position) {
         EXPECT_FALSE(ShowsBitmap(kTileIds[static_cast<std::size_t>(position - 1)])) << "tile " << position;
@@ -150,13 +150,13 @@ TEST_F(PictureModes, ModeClicksDuringAGameChangeNothingAndNumbersFreezesTheImage
     }
 
     Click(IDC_ONCE);
-    EXPECT_EQ(Game().m_nMode, 1);
+    EXPECT_EQ(Game().m_nMode, CGameDlg::kModeOnce);
     EXPECT_EQ(TileCaptions(), dealt);
     EXPECT_EQ(SlotSize(0), (Size{53, 61}));  // still the Elf set
     EXPECT_EQ(SlotSize(CGameDlg::kPreviewSlot), kElfPreview);
 
     Click(IDC_NORMAL);
-    EXPECT_EQ(Game().m_nMode, 0);
+    EXPECT_EQ(Game().m_nMode, CGameDlg::kModeNumbers);
     ClickTile(NeighbourOfBlank());
     ClickTile(NeighbourOfBlank());
     EXPECT_NE(TileCaptions(), dealt);

@@ -98,7 +98,7 @@ void ScriptedUser::ClickBesides(ModalWindow& window) {
         point.x = std::uniform_int_distribution<int>(0, HeadlessBackend::kScreenWidth - 1)(m_random);
         point.y = std::uniform_int_distribution<int>(0, HeadlessBackend::kScreenHeight - 1)(m_random);
     } while (CRect(rect).PtInRect(point));
-    const int stateBefore = m_game != nullptr ? m_game->m_nGameState : 0;
+    const int stateBefore = m_game != nullptr ? m_game->m_nGameState : CGameDlg::kGameIdle;
     const CString firstTileBefore = m_game != nullptr ? m_game->m_btnTiles[0].GetWindowText() : CString();
     m_session.ClickAt(point);
     EXPECT_TRUE(WindowSystem::Current().IsAlive(modal) && modal->serial == serial)

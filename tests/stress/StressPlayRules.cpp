@@ -79,7 +79,7 @@ void StressPlay::CheckStep(const Layout& before, std::size_t firstEvent) {
         m_model->Apply(m_events.back());
     }
 
-    EXPECT_EQ(Game().m_nGameState, m_model->Running() ? 1 : 0) << "state of play";
+    EXPECT_EQ(Game().m_nGameState, m_model->Running() ? CGameDlg::kGameRunning : CGameDlg::kGameIdle) << "state of play";
     EXPECT_EQ(Game().m_nMode, m_model->Mode()) << "display mode";
     EXPECT_EQ(Game().m_btnStart.GetWindowText().ToUtf8(), m_model->Running() ? "Restart" : "Start game");
     EXPECT_EQ(Game().m_btnExit.GetWindowText().ToUtf8(), m_model->Running() ? "Stop" : "Exit");

@@ -25,7 +25,7 @@ TEST_F(WholeGame, StartsPlaysWinsKeepsTheRecordAndExits) {
     Boot("Вася");
     Click(IDC_ONCE);
     Click(IDOK);
-    ASSERT_EQ(Game().m_nGameState, 1);
+    ASSERT_EQ(Game().m_nGameState, CGameDlg::kGameRunning);
     for (int move = 0; move < 5; ++move) {
         SlideATile();
         Wait(700);
@@ -53,11 +53,11 @@ TEST_F(WholeGame, StartsPlaysWinsKeepsTheRecordAndExits) {
     EXPECT_EQ(TextOf(IDC_RECORD), "Вася за 3 секунд 6 ходов");
 
     // The next game is stopped, and the program ends.
-    ASSERT_EQ(Game().m_nGameState, 1);
+    ASSERT_EQ(Game().m_nGameState, CGameDlg::kGameRunning);
     SlideATile();
     Wait(1500);
     PressKey(VK_F3);
-    EXPECT_EQ(Game().m_nGameState, 0);
+    EXPECT_EQ(Game().m_nGameState, CGameDlg::kGameIdle);
     PressKey(VK_F3);
     ASSERT_TRUE(Game().IsModalEnded());
 

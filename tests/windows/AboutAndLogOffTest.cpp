@@ -63,7 +63,7 @@ TEST_P(AboutBox, ShowsTheGamesTextsOverADisabledMainWindowAndClosesLeavingTheGam
     EXPECT_EQ(Session().PendingModalHandlers(), 0u);
     EXPECT_TRUE(Game().IsWindowEnabled());
     EXPECT_FALSE(Game().IsModalEnded());
-    EXPECT_EQ(Game().m_nGameState, 1);
+    EXPECT_EQ(Game().m_nGameState, CGameDlg::kGameRunning);
     EXPECT_EQ(TileCaptions(), board);
     EXPECT_EQ(TextOf(IDC_TIME), " 2 с");
 }
@@ -111,7 +111,7 @@ TEST_P(LogOff, AsksFirstAndRequestsTheLogOffOnlyOnYesWithoutTouchingTheGame) {
     // A refused request is not reported, and the game neither stops nor saves first.
     EXPECT_EQ(Session().MessageBoxes().size(), 1u);
     EXPECT_FALSE(Game().IsModalEnded());
-    EXPECT_EQ(Game().m_nGameState, 1);
+    EXPECT_EQ(Game().m_nGameState, CGameDlg::kGameRunning);
     EXPECT_EQ(TileCaptions(), board);
     EXPECT_EQ(ReadBytes(RecordsPath()), records);
 }

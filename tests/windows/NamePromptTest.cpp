@@ -221,7 +221,7 @@ TEST_F(ChangeName, CancelAfterARefusalKeepsTheOldNameWhileTheClockRunsOn) {
     EXPECT_EQ(Session().MessageBoxes().size(), 1u);
     EXPECT_EQ(TextOf(IDC_PLAYER_NAME), "Вася");
     EXPECT_EQ(TextOf(IDC_TIME), " 3 с");
-    EXPECT_EQ(Game().m_nGameState, 1);
+    EXPECT_EQ(Game().m_nGameState, CGameDlg::kGameRunning);
 }
 
 TEST_F(ChangeName, ANameOfBlanksIsTakenAsTyped) {
