@@ -23,13 +23,14 @@ BOOL CStdioFile::Open(const char* path, UINT flags) {
     const bool write = (flags & (modeWrite | modeReadWrite)) != 0;
     if (create && !write && !keepContent) {
         // A file created for reading is made empty first; a read-only descriptor cannot truncate it.
-        const int descriptor = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const int descriptor = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644);
         if (descriptor < 0) {
             return FALSE;
         }
         ::close(descriptor);
     }
-    int openFlags = O_CLOEXEC;
+    // Never blocking: a FIFO would otherwise wait for a writer forever.
+    int openFlags = O_CLOEXEC | O_NONBLOCK;
     const char* streamMode = "rb";
     if ((flags & modeReadWrite) != 0) {
         openFlags |= O_RDWR;
@@ -50,9 +51,10 @@ BOOL CStdioFile::Open(const char* path, UINT flags) {
     if (descriptor < 0) {
         return FALSE;
     }
-    // A folder opens for reading on Linux, but it is no file to read lines from.
+    // Only a regular file holds lines: a folder, a FIFO or a device such as /dev/zero counts as missing.
     struct stat status {};
-    if (::fstat(descriptor, &status) != 0 || S_ISDIR(status.st_mode)) {
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) ||
+        ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) != 0) {
         ::close(descriptor);
         return FALSE;
     }
@@ -88,10 +90,14 @@ BOOL CStdioFile::ReadString(CString& line) {
                 std::ungetc(next, m_file);
             }
         }
+        if (bytes.size() == kMaxLineBytes) {
+            break;
+        }
         bytes.push_back(static_cast<char>(character));
     }
     if (!lineEnded) {
-        // The end of the file or a read error: what was read is the last line, and no read follows.
+        // The end of the file, a read error or a line beyond the limit: what was read is the last
+        // line, and no read follows.
         m_atEnd = true;
         if (bytes.empty()) {
             line = CString();

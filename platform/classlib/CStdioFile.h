@@ -1,6 +1,7 @@
 // CStdioFile: a text file of code page 1251 lines; CR LF written for every line end.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 
 #include "platform/base/CString.h"
@@ -17,6 +18,9 @@ public:
         typeText = 0x4000,
     };
 
+    // Far above any name a person types, and small enough that no file can fill the memory.
+    static constexpr std::size_t kMaxLineBytes = 64 * 1024;
+
     CStdioFile() = default;
     ~CStdioFile();
     CStdioFile(const CStdioFile&) = delete;
@@ -26,8 +30,10 @@ public:
     // the file must exist, and opening it for writing discards its old content unless
     // modeNoTruncate is given.
     BOOL Open(const char* path, UINT flags);
+    // Only a regular file opens; anything else (a FIFO, a device, a folder) counts as missing.
     // Reads up to the next line end (CR LF or LF), without it; FALSE and an empty line at the end
-    // of the file and at every read after it. A read error counts as the end of the file.
+    // of the file and at every read after it. A read error counts as the end of the file, and so does
+    // a line longer than kMaxLineBytes: its first kMaxLineBytes are the last line read.
     BOOL ReadString(CString& line);
     // Writes the text, each "\n" as CR LF.
     void WriteString(LPCTSTR text);

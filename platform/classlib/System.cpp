@@ -1,13 +1,14 @@
 // The system's services for the game: calendar time, the user's folders, settings, log-off.
 #include "platform/classlib/System.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
-
 #include <cstdlib>
-#include <fstream>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -103,19 +104,18 @@ BOOL DeleteFile(const char* path) {
 }
 
 std::optional<std::string> ReadSetting(const std::filesystem::path& file, const std::string& key) {
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) {
+    const std::optional<std::string> content = ReadSmallRegularFile(file, kMaxSettingsBytes);
+    if (!content) {
         return std::nullopt;
     }
-    std::string line;
-    bool firstLine = true;
-    while (std::getline(stream, line)) {
-        std::string_view text = line;
-        if (firstLine && text.starts_with("\xEF\xBB\xBF")) {
-            text.remove_prefix(3);
-        }
-        firstLine = false;
-        text = Trim(text);
+    std::string_view rest = *content;
+    if (rest.starts_with("\xEF\xBB\xBF")) {
+        rest.remove_prefix(3);
+    }
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        std::string_view text = Trim(rest.substr(0, end));
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
         if (text.empty() || text[0] == '#' || text[0] == ';' || text[0] == '[') {
             continue;
         }
@@ -128,6 +128,35 @@ std::optional<std::string> ReadSetting(const std::filesystem::path& file, const 
         }
     }
     return std::nullopt;
+}
+
+std::optional<std::string> ReadSmallRegularFile(const std::filesystem::path& file, std::size_t limit) {
+    // Opened without blocking and looked at before reading: a FIFO, a device or a folder is no
+    // settings file, and counts as missing.
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        return std::nullopt;
+    }
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        return std::nullopt;
+    }
+    std::string content(limit, '\0');
+    std::size_t filled = 0;
+    while (filled < limit) {
+        const ssize_t got = ::read(descriptor, content.data() + filled, limit - filled);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            break;
+        }
+        filled += static_cast<std::size_t>(got);
+    }
+    ::close(descriptor);
+    content.resize(filled);
+    return content;
 }
 
 BOOL ExitWindowsEx(UINT flags, DWORD reason) {

@@ -1,6 +1,7 @@
 // What the game asks of the system: the calendar clock, its folders, its settings, log-off.
 #pragma once
 
+#include <cstddef>
 #include <ctime>
 #include <filesystem>
 #include <optional>
@@ -29,8 +30,12 @@ BOOL DeleteFile(const char* path);
 
 // A key of a "key = value" settings file; nothing when the file or the key is missing or unreadable.
 // Spaces around keys and values are trimmed, whole lines starting with '#' or ';' are comments,
-// [section] lines are ignored, and the first line with the key wins.
+// [section] lines are ignored, and the first line with the key wins. Only the first
+// kMaxSettingsBytes of the file are read; a file that is not a regular one counts as missing.
+inline constexpr std::size_t kMaxSettingsBytes = 64 * 1024;
 std::optional<std::string> ReadSetting(const std::filesystem::path& file, const std::string& key);
+// Up to `limit` bytes of a regular file; nothing for a missing file, a FIFO, a device or a folder.
+std::optional<std::string> ReadSmallRegularFile(const std::filesystem::path& file, std::size_t limit);
 
 // Asks the desktop session to log the user off, politely; FALSE when nobody took the request.
 BOOL ExitWindowsEx(UINT flags, DWORD reason);

@@ -20,6 +20,7 @@
 namespace {
 
 constexpr int kNoRecord = 9999999;
+constexpr std::size_t kLongestLine = 64 * 1024;
 
 void Require(bool condition, const std::string& what, const std::string& input) {
     if (condition) {
@@ -44,8 +45,13 @@ std::vector<std::string> SixLines(const std::string& bytes) {
         if (ended && !line.empty() && line.back() == '\r') {
             line.pop_back();
         }
-        lines.push_back(line);
         start = ended ? end + 1 : bytes.size();
+        // A line beyond 64 KB is cut there, and nothing after it is read.
+        if (line.size() > kLongestLine) {
+            line.resize(kLongestLine);
+            start = bytes.size();
+        }
+        lines.push_back(line);
     }
     lines.resize(6);
     return lines;

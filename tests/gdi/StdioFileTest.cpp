@@ -1,11 +1,15 @@
 // CStdioFile in text mode: the exact bytes of the records file and the reading of lines.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/classlib/CStdioFile.h"
 #include "tests/gdi/TempFolder.h"
+#include "tests/support/HostileDisk.h"
 
 namespace {
 
@@ -66,11 +70,24 @@ TEST(StdioFile, LineEndsAndTheEndOfTheFile) {
     }
 }
 
-TEST(StdioFile, ReadsALineOfAnyLength) {
+TEST(StdioFile, ALineReadsWholeUpTo64KilobytesAndALongerOneEndsTheFile) {
     TempFolder folder;
-    const std::string longLine(100000, '\xE6');
-    const std::string path = folder.Write("long.txt", longLine + "\r\nshort");
-    EXPECT_EQ(ReadAllLines(path, 3), (std::vector<std::string>{longLine, "short", "<end:>"}));
+    const std::string longest(CStdioFile::kMaxLineBytes, '\xE6');
+    EXPECT_EQ(ReadAllLines(folder.Write("longest.txt", longest + "\r\nshort"), 3),
+              (std::vector<std::string>{longest, "short", "<end:>"}));
+    EXPECT_EQ(ReadAllLines(folder.Write("longer.txt", longest + "x\r\nshort"), 3),
+              (std::vector<std::string>{longest, "<end:>", "<end:>"}));
+}
+
+TEST(StdioFile, OnlyARegularFileOpens) {
+    TempFolder folder;
+    const std::filesystem::path fifo = folder.Path() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    CStdioFile file;
+    // Neither blocks: a FIFO without a writer, a device that never ends.
+    EXPECT_FALSE(file.Open(fifo.c_str(), CStdioFile::modeRead | CStdioFile::typeText));
+    EXPECT_FALSE(file.Open("/dev/zero", CStdioFile::modeRead | CStdioFile::typeText));
+    EXPECT_FALSE(file.Open("/dev/null", CStdioFile::modeWrite | CStdioFile::modeNoTruncate | CStdioFile::typeText));
 }
 
 TEST(StdioFile, OpeningModes) {
@@ -106,8 +123,11 @@ TEST(StdioFile, OpeningModes) {
 }
 
 TEST(StdioFile, WriteErrorsAreRemembered) {
+    TempFolder folder;
+    const std::string path = folder.Write("small.txt", "");
+    const FileSizeLimit limit(4);  // the disk is full after four bytes
     CStdioFile file;
-    ASSERT_TRUE(file.Open("/dev/full", CStdioFile::modeWrite | CStdioFile::modeNoTruncate | CStdioFile::typeText));
+    ASSERT_TRUE(file.Open(path.c_str(), CStdioFile::modeWrite | CStdioFile::modeNoTruncate | CStdioFile::typeText));
     EXPECT_FALSE(file.HasWriteError());
     file.WriteString("the disk is full\n");
     EXPECT_FALSE(file.Flush());

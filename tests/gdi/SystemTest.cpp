@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -112,6 +113,34 @@ TEST(System, ReadSettingCases) {
     }
     EXPECT_EQ(ReadSetting(folder.File("missing.ini"), "unlock-code"), std::nullopt);
     EXPECT_EQ(ReadSetting(folder.Path(), "unlock-code"), std::nullopt);  // a folder, not a file
+}
+
+TEST(System, ASettingsFileThatIsNoPlainSmallFileCannotTrapTheReader) {
+    TempFolder folder;
+    const std::filesystem::path fifo = folder.Path() / "fifo.ini";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::filesystem::path zero = folder.Path() / "zero.ini";
+    std::filesystem::create_symlink("/dev/zero", zero);
+    const std::filesystem::path dangling = folder.Path() / "dangling.ini";
+    std::filesystem::create_symlink(folder.Path() / "nowhere", dangling);
+    const std::filesystem::path linked = folder.Path() / "linked.ini";
+    std::filesystem::create_symlink(folder.Write("real.ini", "unlock-code = 1\n"), linked);
+    // 300 MB that take no room on the disk: only the first 64 KB are ever read.
+    const std::string padding(kMaxSettingsBytes - 32, '#');
+    const std::string early = folder.Write("early.ini", "unlock-code = early\n" + padding);
+    const std::string late = folder.Write("late.ini", std::string(kMaxSettingsBytes, '#') + "\nunlock-code = late\n");
+    std::filesystem::resize_file(early, 300u << 20);
+    const struct {
+        std::filesystem::path path;
+        std::optional<std::string> expected;
+    } cases[] = {
+        {fifo, std::nullopt},           {zero, std::nullopt},   {dangling, std::nullopt},
+        {folder.Path(), std::nullopt},  {linked, "1"},          {early, "early"},
+        {late, std::nullopt},
+    };
+    for (const auto& entry : cases) {
+        EXPECT_EQ(ReadSetting(entry.path, "unlock-code"), entry.expected) << entry.path;
+    }
 }
 
 TEST(System, FoldersFollowXdgVariablesAndHome) {

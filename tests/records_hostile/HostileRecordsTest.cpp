@@ -2,8 +2,12 @@
 // save at Exit leaves a file of six proper lines.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <climits>
+#include <filesystem>
+#include <functional>
 #include <string>
 
 #include "RecordsFileShape.h"
@@ -51,11 +55,14 @@ std::string Garbage() {
 std::vector<HostileFile> HostileFiles() {
     const std::string vasya = Cp1251("Вася");
     const std::string tenMegabytes(10 * 1024 * 1024, 'x');
+    const std::string longestName(64 * 1024, 'x');
     const std::string controlName = Cp1251("Ва") + "\x01\x07\x1b[31m\t\x7f" + Cp1251("ся");
     return {
         {"empty", "", kNoRecord, kNoRecord, ""},
         {"binary garbage", Garbage(), kNoRecord, kNoRecord, Garbage().substr(0, Garbage().find('\n'))},
-        {"one 10 MB line", tenMegabytes, kNoRecord, kNoRecord, tenMegabytes},
+        // Beyond 64 KB a line is cut and the rest of the file is not read.
+        {"one 10 MB line", tenMegabytes + "\r\n 95 \r\n", kNoRecord, kNoRecord, longestName},
+        {"a name of 64 KB", Lines(longestName, "95 ", "40 "), 95, 40, longestName},
         {"bytes that are not text", Lines(std::string("\x98\x00\xff", 3), std::string("\x98\x00 12", 5), "\xff"),
          kNoRecord, kNoRecord, std::string("\x98\x00\xff", 3)},
         {"CR-only line ends", Lines(vasya, "95 ", "40 ", "\r"), kNoRecord, kNoRecord, Lines(vasya, "95 ", "40 ", "\r")},
@@ -74,6 +81,7 @@ std::vector<HostileFile> HostileFiles() {
 }
 
 class HostileRecords : public GameFixture, public ::testing::WithParamInterface<HostileFile> {};
+class HostileRecordsPlace : public GameFixture {};
 
 }  // namespace
 
@@ -109,6 +117,32 @@ INSTANTIATE_TEST_SUITE_P(Files, HostileRecords, ::testing::ValuesIn(HostileFiles
                              }
                              return name;
                          });
+
+// What stands where the records file should be is no file to read: the game starts at once, with
+// no record, and makes a new file in its place, never through a link.
+TEST_F(HostileRecordsPlace, AFifoADeviceOrADanglingLinkCountsAsNoFile) {
+    const std::filesystem::path nowhere = Session().Home() / "nowhere";
+    const struct {
+        const char* what;
+        std::function<void()> make;
+    } cases[] = {
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(RecordsPath().c_str(), 0644), 0); }},
+        {"a link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", RecordsPath()); }},
+        {"a dangling link", [&] { std::filesystem::create_symlink(nowhere, RecordsPath()); }},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        std::filesystem::remove_all(RecordsPath().parent_path());
+        std::filesystem::create_directories(RecordsPath().parent_path());
+        each.make();
+        Boot("Петя");
+        EXPECT_EQ(Game().m_nRecordTime, kNoRecord);
+        EXPECT_EQ(TextOf(IDC_RECORD), "?????  за ?? секунд ?? ходов ");
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(RecordsPath())));
+        EXPECT_EQ(ReadBytes(RecordsPath()).size(), 39u);
+        EXPECT_FALSE(std::filesystem::exists(nowhere));
+    }
+}
 
 TEST(RecordsFileShape, TellsASaveFromWhatIsNot) {
     const std::string vasya = Cp1251("Вася");
