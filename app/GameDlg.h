@@ -110,7 +110,9 @@ private:
     bool TryReadRecord();
     bool TryCreateRecordsFile();
     enum class StoredRecordCheck { Unreadable, OursStands, TheirsTakenIn };
-    StoredRecordCheck TakeInBetterStoredRecord(UINT openFlags);
+    // Reads the record stored at `path` and takes it in when it beats the one in memory.
+    StoredRecordCheck TakeInBetterStoredRecord(const char* path);
+    void ReportRecordNotSaved(int error);
     // The three candidate paths of the records file; m_pszRecordPath points at one of them.
     std::array<std::string, 3> m_recordPaths;
 

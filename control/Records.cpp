@@ -3,6 +3,7 @@
 #include "control/NumberRule.h"
 #include "control/RecordsFile.h"
 #include "platform/classlib/CWinApp.h"
+#include "platform/classlib/RewritableFile.h"
 
 void CGameDlg::LoadRecord() {
     m_recordPaths = RecordsFile::CandidatePaths();
@@ -32,7 +33,7 @@ bool CGameDlg::TryReadRecord() {
 }
 
 bool CGameDlg::TryCreateRecordsFile() {
-    if (!RecordsFile::WriteAtomically(m_fileRecords, m_pszRecordPath, RecordsFile::NewFileLines())) {
+    if (!RecordsFile::Create(m_pszRecordPath, RecordsFile::NewFileLines())) {
         return false;
     }
     m_strRecordText.Empty();
@@ -51,7 +52,7 @@ void CGameDlg::ApplyRecordRule() {
     const int time = LeadingNumber(m_strTimeText).value_or(0);
     const int moves = LeadingNumber(m_strMovesText).value_or(0);
     // Another copy of the game may have stored a better record since this one loaded it.
-    TakeInBetterStoredRecord(CStdioFile::modeRead | CStdioFile::typeText);
+    TakeInBetterStoredRecord(m_pszRecordPath);
     if (!IsBetterRecord(time, moves, m_nRecordTime, m_nRecordMoves)) {
         return;
     }
@@ -68,17 +69,34 @@ void CGameDlg::ApplyRecordRule() {
 }
 
 void CGameDlg::SaveRecord() {
-    // The file must exist and be writable; a missing or write-protected file is left alone.
-    const UINT readWrite = CStdioFile::modeReadWrite | CStdioFile::modeNoTruncate | CStdioFile::typeText;
-    if (TakeInBetterStoredRecord(readWrite) != StoredRecordCheck::OursStands) {
+    RewritableFile file;
+    switch (file.Open(m_pszRecordPath)) {
+    case RewritableFile::Status::Missing:
+    case RewritableFile::Status::WriteProtected:
+        return;  // the file must exist and be writable; otherwise the save is left out quietly
+    case RewritableFile::Status::Failed:
+        ReportRecordNotSaved(file.Error());
+        return;
+    case RewritableFile::Status::Open:
+        break;
+    }
+    // Under the file's lock, so that no other copy can store a better record between this look and the write.
+    if (TakeInBetterStoredRecord(file.RealPath().c_str()) == StoredRecordCheck::TheirsTakenIn) {
         return;
     }
-    RecordsFile::WriteAtomically(m_fileRecords, m_pszRecordPath,
-                                 RecordsFile::RecordLines(m_strRecordHolder, m_nRecordTime, m_nRecordMoves));
+    const RecordsFile::Lines lines = RecordsFile::RecordLines(m_strRecordHolder, m_nRecordTime, m_nRecordMoves);
+    if (!file.Replace(RecordsFile::Bytes(lines))) {
+        ReportRecordNotSaved(file.Error());
+    }
 }
 
-CGameDlg::StoredRecordCheck CGameDlg::TakeInBetterStoredRecord(UINT openFlags) {
-    if (m_pszRecordPath == nullptr || !m_fileRecords.Open(m_pszRecordPath, openFlags)) {
+void CGameDlg::ReportRecordNotSaved(int error) {
+    // The record stays in memory and on screen; the next save tries again.
+    AfxMessageBox(RecordsFile::SaveFailureMessage(m_pszRecordPath, error), MB_ICONERROR | MB_OK);
+}
+
+CGameDlg::StoredRecordCheck CGameDlg::TakeInBetterStoredRecord(const char* path) {
+    if (path == nullptr || !m_fileRecords.Open(path, CStdioFile::modeRead | CStdioFile::typeText)) {
         return StoredRecordCheck::Unreadable;
     }
     const StoredRecord stored = RecordsFile::Read(m_fileRecords);

@@ -1,9 +1,12 @@
 // The records file: six lines of code page 1251 text, each written as its own line with CR LF.
 #include "control/RecordsFile.h"
 
+#include <cerrno>
 #include <filesystem>
+#include <string_view>
 
 #include "control/NumberRule.h"
+#include "platform/classlib/RewritableFile.h"
 #include "platform/classlib/System.h"
 
 namespace {
@@ -20,10 +23,12 @@ std::string PathIn(const std::filesystem::path& folder) {
 
 std::array<std::string, 3> RecordsFile::CandidatePaths() {
     const std::filesystem::path dataFolder = GetUserDataFolder();
+    const std::filesystem::path currentFolder = GetCurrentFolder();
     return {
         dataFolder.empty() ? std::string() : PathIn(dataFolder / "pyatnashki"),
         PathIn(GetExecutableFolder()),
-        PathIn(GetCurrentFolder()),
+        // A shared folder such as /tmp is no place for the user's record: anyone could plant a file there.
+        IsSharedFolder(currentFolder) ? std::string() : PathIn(currentFolder),
     };
 }
 
@@ -54,31 +59,66 @@ RecordsFile::Lines RecordsFile::RecordLines(const CString& holder, int time, int
     return {holder, CString(" за "), timeLine, CString("секунд "), movesLine, CString("ходов ")};
 }
 
-bool RecordsFile::WriteAtomically(CStdioFile& file, const std::string& path, const Lines& lines) {
+std::string RecordsFile::Bytes(const Lines& lines) {
+    // Text mode: every line end is CR LF, and the sixth line ends the file without one. A line
+    // ends at a NUL byte, as a C string does.
+    std::string bytes;
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        const std::string& line = lines[index].Bytes();
+        for (const char character : std::string_view(line.c_str())) {
+            bytes += character == '\n' ? std::string_view("\r\n") : std::string_view(&character, 1);
+        }
+        if (index + 1 < lines.size()) {
+            bytes += "\r\n";
+        }
+    }
+    return bytes;
+}
+
+bool RecordsFile::Create(const std::string& path, const Lines& lines) {
     if (path.empty()) {
         return false;
     }
     const std::filesystem::path target(path);
     CreateFolderPath(target.parent_path());
-    // Named after the process, so that two copies of the game never share a temporary file.
-    const std::filesystem::path temporary = target.parent_path() / ("." + target.filename().string() + "." +
-                                                                    std::to_string(GetCurrentProcessId()) + ".tmp");
-    if (!file.Open(temporary.c_str(), CStdioFile::modeCreate | CStdioFile::modeWrite | CStdioFile::typeText)) {
-        return false;
+    return CreateFileReplacing(target, Bytes(lines)) != FALSE;
+}
+
+CString RecordsFile::SaveFailureMessage(const std::string& path, int error) {
+    const char* reason = nullptr;
+    switch (error) {
+    case ENOSPC:
+        reason = "на диске не осталось места";
+        break;
+    case EDQUOT:
+        reason = "кончилась твоя дисковая квота";
+        break;
+    case EFBIG:
+        reason = "файл стал бы слишком большим";
+        break;
+    case EROFS:
+        reason = "диск открыт только для чтения";
+        break;
+    case EACCES:
+    case EPERM:
+        reason = "нет прав на запись";
+        break;
+    case EWOULDBLOCK:
+        reason = "файл занят другой программой";
+        break;
+    case EIO:
+        reason = "диск не смог записать данные";
+        break;
+    default:
+        break;
     }
-    // The sixth line ends the file without a line end.
-    for (std::size_t index = 0; index < lines.size(); ++index) {
-        file.WriteString(lines[index]);
-        if (index + 1 < lines.size()) {
-            file.WriteString("\n");
-        }
+    CString why;
+    if (reason != nullptr) {
+        why = reason;
+    } else {
+        why.Format("ошибка системы %d", error);
     }
-    bool written = file.Flush() != FALSE;
-    file.Close();
-    written = written && !file.HasWriteError();
-    if (!written || !MoveFileReplacing(temporary.c_str(), target.c_str())) {
-        DeleteFile(temporary.c_str());
-        return false;
-    }
-    return true;
+    CString message;
+    message.Format("Не удалось сохранить рекорд в файл %s: %s!", CString(path.c_str()).GetString(), why.GetString());
+    return message;
 }

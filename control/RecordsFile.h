@@ -28,7 +28,10 @@ public:
     static StoredRecord Read(CStdioFile& file);
     static Lines NewFileLines();
     static Lines RecordLines(const CString& holder, int time, int moves);
-    // Writes a temporary file beside `path`, flushes it and renames it over `path`, so that the
-    // file is always either whole and old or whole and new; false when anything failed.
-    static bool WriteAtomically(CStdioFile& file, const std::string& path, const Lines& lines);
+    // The six lines as the file holds them: code page 1251, CR LF line ends, none after the sixth.
+    static std::string Bytes(const Lines& lines);
+    // Makes a new file of these lines at `path` (and its folder), replacing whatever has the name.
+    static bool Create(const std::string& path, const Lines& lines);
+    // What the player is told when a record could not be written to `path` (errno `error`).
+    static CString SaveFailureMessage(const std::string& path, int error);
 };

@@ -85,22 +85,16 @@ std::filesystem::path GetCurrentFolder() {
     return error ? std::filesystem::path() : folder;
 }
 
-DWORD GetCurrentProcessId() {
-    return static_cast<DWORD>(::getpid());
+bool IsSharedFolder(const std::filesystem::path& folder) {
+    // Writable by everyone, or sticky as shared folders are: another user could plant files there.
+    struct stat status {};
+    return ::stat(folder.c_str(), &status) != 0 || (status.st_mode & (S_IWOTH | S_ISVTX)) != 0;
 }
 
 BOOL CreateFolderPath(const std::filesystem::path& folder) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     return std::filesystem::is_directory(folder, error) ? TRUE : FALSE;
-}
-
-BOOL MoveFileReplacing(const char* from, const char* to) {
-    return std::rename(from, to) == 0 ? TRUE : FALSE;
-}
-
-BOOL DeleteFile(const char* path) {
-    return ::unlink(path) == 0 ? TRUE : FALSE;
 }
 
 std::optional<std::string> ReadSetting(const std::filesystem::path& file, const std::string& key) {

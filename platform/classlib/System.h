@@ -18,15 +18,12 @@ std::filesystem::path GetUserConfigFolder();  // $XDG_CONFIG_HOME or ~/.config
 std::filesystem::path GetExecutableFolder();
 std::filesystem::path GetCurrentFolder();     // empty when it cannot be found
 
-DWORD GetCurrentProcessId();
+// A folder that other users may write to, such as /tmp: no place for the user's own files.
+bool IsSharedFolder(const std::filesystem::path& folder);
 
 // Files and folders.
 // Makes a folder and every missing folder above it; TRUE when the folder stands afterwards.
 BOOL CreateFolderPath(const std::filesystem::path& folder);
-// Renames `from` to `to` in one step, replacing an existing `to`: a reader sees the old file or the
-// new one whole, never a part of either. Both must be in the same file system.
-BOOL MoveFileReplacing(const char* from, const char* to);
-BOOL DeleteFile(const char* path);
 
 // A key of a "key = value" settings file; nothing when the file or the key is missing or unreadable.
 // Spaces around keys and values are trimmed, whole lines starting with '#' or ';' are comments,

@@ -1,15 +1,25 @@
 // The record: the records file's places and bytes, the record rule at a win, and safe saves.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <filesystem>
+#include <functional>
+#include <iostream>
+#include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "tests/support/GameFixture.h"
+#include "tests/support/HostileDisk.h"
 
 namespace {
 
@@ -24,8 +34,9 @@ protected:
         return Cp1251(holder + "\r\n за \r\n" + time + " \r\nсекунд \r\n" + moves + " \r\nходов ");
     }
 
-    // Wins a game in two seconds and three moves; `newRecord` says whether the rule's box shows.
-    void WinInTwoSecondsAndThreeMoves(bool newRecord) {
+    // Wins a game in two seconds and three moves; `newRecord` says whether the rule's box shows,
+    // `saveFailure` the text of the box that tells the record could not be saved, if one should.
+    void WinInTwoSecondsAndThreeMoves(bool newRecord, const std::string& saveFailure = "") {
         PressKey(VK_F2);
         Wait(2000);
         Layout board = SolvedLayout();
@@ -37,17 +48,38 @@ protected:
         if (newRecord) {
             AnswerBox(kNewRecordForVasya, "OK");
         }
+        if (!saveFailure.empty()) {
+            AnswerBox(saveFailure, "OK");
+        }
         AnswerBox(kPlayAgain, "Нет");
         ClickTile(16);
         ASSERT_EQ(Session().PendingModalHandlers(), 0u);
     }
 
-    void Exit() {
+    void Exit(const std::string& saveFailure = "") {
         if (Game().m_nGameState != CGameDlg::kGameIdle) {
             PressKey(VK_F3);
         }
+        if (!saveFailure.empty()) {
+            AnswerBox(saveFailure, "OK");
+        }
         PressKey(VK_F3);
         ASSERT_TRUE(Game().IsModalEnded());
+        ASSERT_EQ(Session().PendingModalHandlers(), 0u);
+    }
+
+    // Whether a message box has told the player that the record was not saved.
+    bool SaveFailureShown() {
+        for (const MessageBoxRecord& box : Session().MessageBoxes()) {
+            if (box.text.starts_with("Не удалось сохранить рекорд")) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    static std::string NotSaved(const std::filesystem::path& path, const std::string& reason) {
+        return "Не удалось сохранить рекорд в файл " + path.string() + ": " + reason + "!";
     }
 };
 
@@ -173,28 +205,194 @@ TEST_F(Records, ASaveOverALongerOlderFileLeavesNothingOfIt) {
     EXPECT_EQ(ReadBytes(RecordsPath()), RecordBytes("Вася", "2", "3"));
 }
 
-TEST_F(Records, ASaveThatCannotWriteLeavesTheOldFileWholeAndTheGameGoesOn) {
+TEST_F(Records, ANewRecordReachesEveryFileThatCanBeWritten) {
+    const std::filesystem::path folder = RecordsPath().parent_path();
+    const std::filesystem::path elsewhere = Session().Home() / "dotfiles" / "RecordGame.gms";
+    const std::filesystem::path victim = Session().Home() / "victim";
+    const std::string stored = RecordBytes("Петя", "50", "60");
+    std::unique_ptr<WriteProtection> readOnlyFolder;
+    struct Case {
+        const char* what;
+        // Makes the place of the records file hostile; gives the file the record must reach, or
+        // nothing where this machine cannot make the case.
+        std::function<std::filesystem::path()> prepare;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"a read-only folder holding a writable file",
+         [&] {
+             readOnlyFolder = std::make_unique<WriteProtection>(folder, 0555);
+             return readOnlyFolder->Works() ? RecordsPath() : std::filesystem::path();
+         },
+         [&] {
+             readOnlyFolder.reset();
+             EXPECT_EQ(Entries(folder), std::vector<std::string>{"RecordGame.gms"});
+         }},
+        {"a link to a file kept elsewhere",
+         [&] {
+             WriteBytes(elsewhere, stored);
+             std::filesystem::remove(RecordsPath());
+             std::filesystem::create_symlink(elsewhere, RecordsPath());
+             return elsewhere;
+         },
+         [&] { EXPECT_TRUE(std::filesystem::is_symlink(RecordsPath())); }},
+        {"a file that only its owner may write and its group read",
+         [&] {
+             std::filesystem::permissions(RecordsPath(), std::filesystem::perms::owner_read |
+                                                             std::filesystem::perms::owner_write |
+                                                             std::filesystem::perms::group_read);
+             return RecordsPath();
+         },
+         [&] {
+             EXPECT_EQ(std::filesystem::status(RecordsPath()).permissions(),
+                       std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                           std::filesystem::perms::group_read);
+         }},
+        {"temporary files planted under guessable names or left by a killed save",
+         [&] {
+             WriteBytes(victim, "victim");
+             std::filesystem::create_symlink(victim, folder / (".RecordGame.gms." + std::to_string(getpid()) + ".tmp"));
+             WriteBytes(folder / ".RecordGame.gms.4242.tmp", "stale");
+             return RecordsPath();
+         },
+         [&] {
+             EXPECT_EQ(ReadBytes(victim), "victim");
+             EXPECT_EQ(Entries(folder), std::vector<std::string>{"RecordGame.gms"});
+         }},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        std::filesystem::remove_all(folder);
+        WriteBytes(RecordsPath(), stored);
+        const std::filesystem::path target = each.prepare();
+        if (target.empty()) {
+            std::cout << "[ NOTE ] not made on this machine: " << each.what << "\n";
+            continue;
+        }
+        Boot("Вася");
+        WinInTwoSecondsAndThreeMoves(true);
+        EXPECT_EQ(ReadBytes(target), RecordBytes("Вася", "2", "3"));
+        EXPECT_FALSE(SaveFailureShown());
+        each.check();
+    }
+}
+
+TEST_F(Records, ASaveThatFailsIsToldTheRecordStaysAndTheNextSaveTriesAgain) {
+    const std::filesystem::path folder = RecordsPath().parent_path();
+    const std::string stored = RecordBytes("Петя", "50", "60");
+    // A disk that is really full where the test may mount one; otherwise a file size limit makes
+    // the same write fail.
+    TinyDisk disk(folder, 16);
+    WriteBytes(RecordsPath(), stored);
+    std::unique_ptr<FileSizeLimit> limit;
+    std::string reason = "на диске не осталось места";
+    if (disk.Mounted()) {
+        disk.Fill();
+    } else {
+        limit = std::make_unique<FileSizeLimit>(16);
+        reason = "файл стал бы слишком большим";
+    }
+    Boot("Вася");
+    WinInTwoSecondsAndThreeMoves(true, NotSaved(RecordsPath(), reason));
+    EXPECT_EQ(ReadBytes(RecordsPath()), stored);
+    EXPECT_EQ(Game().m_nRecordTime, 2);
+    EXPECT_EQ(Game().m_strRecordHolder.ToUtf8(), "Вася");
+    EXPECT_EQ(TextOf(IDC_RECORD), "Вася за 2 секунд 3 ходов");
+    for (const std::string& entry : Entries(folder)) {
+        EXPECT_FALSE(entry.ends_with(".tmp")) << entry;
+    }
+
+    disk.Empty();
+    limit.reset();
+    Exit();
+    EXPECT_EQ(ReadBytes(RecordsPath()), RecordBytes("Вася", "2", "3"));
+}
+
+TEST_F(Records, ARecordsFileOnAReadOnlyDiskIsToldAtEverySave) {
+    TinyDisk disk(RecordsPath().parent_path(), 64);
+    if (!disk.Mounted()) {
+        GTEST_SKIP() << "mounting a file system needs root";
+    }
     const std::string stored = RecordBytes("Петя", "50", "60");
     WriteBytes(RecordsPath(), stored);
-    // The temporary file cannot be made: a folder stands in its place.
-    const std::filesystem::path temporary =
-        RecordsPath().parent_path() / (".RecordGame.gms." + std::to_string(getpid()) + ".tmp");
-    std::filesystem::create_directory(temporary);
+    ASSERT_TRUE(disk.MakeReadOnly());
+    Boot("Вася");
+    const std::string readOnly = NotSaved(RecordsPath(), "диск открыт только для чтения");
+    WinInTwoSecondsAndThreeMoves(true, readOnly);
+    Exit(readOnly);
+    EXPECT_EQ(ReadBytes(RecordsPath()), stored);
+}
+
+TEST_F(Records, AMissingOrWriteProtectedFileIsLeftAloneQuietly) {
+    const std::string stored = RecordBytes("Петя", "50", "60");
+    const std::filesystem::path nowhere = Session().Home() / "nowhere";
+    std::unique_ptr<WriteProtection> protectedFile;
+    struct Case {
+        const char* what;
+        // Changes the records file while the game runs; false where this machine cannot.
+        std::function<bool()> change;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"write-protected",
+         [&] {
+             protectedFile = std::make_unique<WriteProtection>(RecordsPath(), 0444);
+             return protectedFile->Works();
+         },
+         [&] {
+             protectedFile.reset();
+             EXPECT_EQ(ReadBytes(RecordsPath()), stored);
+         }},
+        {"removed", [&] { return std::filesystem::remove(RecordsPath()); },
+         [&] { EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(RecordsPath()))); }},
+        {"a FIFO in its place", [&] { return std::filesystem::remove(RecordsPath()) && mkfifo(RecordsPath().c_str(), 0644) == 0; },
+         [&] { EXPECT_TRUE(std::filesystem::is_fifo(RecordsPath())); }},
+        {"a folder in its place",
+         [&] { return std::filesystem::remove(RecordsPath()) && std::filesystem::create_directory(RecordsPath()); },
+         [&] { EXPECT_TRUE(std::filesystem::is_directory(RecordsPath())); }},
+        {"a dangling link in its place",
+         [&] {
+             std::filesystem::remove(RecordsPath());
+             std::filesystem::create_symlink(nowhere, RecordsPath());
+             return true;
+         },
+         [&] { EXPECT_FALSE(std::filesystem::exists(nowhere)); }},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        std::filesystem::remove_all(RecordsPath());
+        WriteBytes(RecordsPath(), stored);
+        Boot("Вася");
+        if (!each.change()) {
+            std::cout << "[ NOTE ] not made on this machine: " << each.what << "\n";
+            continue;
+        }
+        WinInTwoSecondsAndThreeMoves(true);
+        Exit();
+        EXPECT_FALSE(SaveFailureShown());
+        each.check();
+    }
+}
+
+TEST_F(Records, ASaveWaitsForAnotherCopysSaveAndKeepsItsBetterRecord) {
     Boot("Вася");
     WinInTwoSecondsAndThreeMoves(true);
-    EXPECT_EQ(Game().m_nRecordTime, 2);
-    EXPECT_EQ(TextOf(IDC_RECORD), "Вася за 2 секунд 3 ходов");
-    EXPECT_EQ(ReadBytes(RecordsPath()), stored);
+    // Another copy is in the middle of its save: it holds the file's lock, and its better record is
+    // about to replace the file. This copy's save must wait for it and then find that record.
+    const int held = ::open(RecordsPath().c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    std::thread otherCopy([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const std::filesystem::path fresh = RecordsPath().parent_path() / "fresh";
+        WriteBytes(fresh, RecordBytes("Петя", "1", "1"));
+        std::filesystem::rename(fresh, RecordsPath());
+        ::close(held);
+    });
     Exit();
-    EXPECT_EQ(ReadBytes(RecordsPath()), stored);
-    EXPECT_EQ(Session().MessageBoxes().size(), 3u);
-
-    // A file gone by the time of the save is not made again.
-    std::filesystem::remove(temporary);
-    Boot();
-    std::filesystem::remove(RecordsPath());
-    Exit();
-    EXPECT_FALSE(std::filesystem::exists(RecordsPath()));
+    otherCopy.join();
+    EXPECT_EQ(ReadBytes(RecordsPath()), RecordBytes("Петя", "1", "1"));
+    EXPECT_EQ(Game().m_nRecordTime, 1);
+    EXPECT_EQ(Game().m_strRecordHolder.ToUtf8(), "Петя");
 }
 
 TEST_F(Records, ABetterRecordStoredByAnotherCopyIsKept) {
@@ -240,6 +438,17 @@ TEST_F(Records, TheCandidatePlacesAreTriedInOrder) {
     Boot();
     EXPECT_EQ(std::string(Game().m_pszRecordPath), inCurrentFolder.string());
     EXPECT_EQ(ReadBytes(inCurrentFolder).size(), 39u);
+
+    // A shared folder such as /tmp is no place for it: another user could have planted the file.
+    const std::filesystem::path shared = Session().Home() / "shared";
+    std::filesystem::create_directory(shared);
+    std::filesystem::permissions(shared, std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
+    std::filesystem::current_path(shared);
+    WriteBytes(shared / "RecordGame.gms", RecordBytes("Чужой", "1", "1"));
+    Boot();
+    EXPECT_EQ(std::string(Game().m_pszRecordPath), "");
+    EXPECT_EQ(TextOf(IDC_RECORD), "");
+    std::filesystem::current_path(Session().Home());
 
     // Nothing usable: no record, no text, and an Exit that writes nothing.
     std::filesystem::remove(inCurrentFolder);
