@@ -19,6 +19,9 @@ constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
 constexpr int kButtonGap = 6;
 constexpr int kButtonsAbove = 14;
+// Room the frame and the caption take around the client area, with some to spare.
+constexpr int kFrameWidth = 16;
+constexpr int kFrameHeight = 48;
 
 classic::MessageIcon IconKind(UINT icon) {
     switch (icon) {
@@ -71,18 +74,27 @@ std::vector<CString> MessageBoxDialog::ButtonCaptions() const {
 }
 
 BOOL MessageBoxDialog::CreateDialogWindow(CWnd* owner) {
-    // Measure the text as the static will draw it, wrapped to the widest line a box allows.
+    const bool hasIcon = IconKind(Icon()) != classic::MessageIcon::None;
+    const int iconSize = hasIcon ? classic::kMessageIconSize : 0;
+    const int textLeft = kMargin + (hasIcon ? iconSize + kIconGap : 0);
+    // Measure the text as the static will draw it, wrapped to the widest line a box allows and
+    // that the screen holds; a text taller than the screen shows as much of itself as fits.
+    const SIZE screen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    const int widthLimit = std::clamp(screen.cx - textLeft - kMargin - kFrameWidth, 1, kTextWidthLimit);
+    const int lineHeight = Font::Default().Height();
+    const int linesLimit = std::max(
+        1, (screen.cy - kFrameHeight - kMargin - kButtonsAbove - kButtonHeight - kMargin) / lineHeight);
     Image scratch(1, 1);
     CDC measure(&scratch, POINT{0, 0}, RECT{0, 0, 1, 1});
-    const std::vector<CString> lines = LayoutLines(measure, m_text, kTextWidthLimit, Wrap::Words);
+    std::vector<CString> lines = LayoutLines(measure, m_text, widthLimit, Wrap::WordsAndInsideWords);
+    if (static_cast<int>(lines.size()) > linesLimit) {
+        lines.resize(static_cast<std::size_t>(linesLimit));
+    }
     int textWidth = 0;
     for (const CString& line : lines) {
         textWidth = std::max(textWidth, measure.GetTextExtent(line).cx);
     }
-    const int textHeight = static_cast<int>(lines.size()) * Font::Default().Height();
-    const bool hasIcon = IconKind(Icon()) != classic::MessageIcon::None;
-    const int iconSize = hasIcon ? classic::kMessageIconSize : 0;
-    const int textLeft = kMargin + (hasIcon ? iconSize + kIconGap : 0);
+    const int textHeight = static_cast<int>(lines.size()) * lineHeight;
     const int textTop = kMargin + std::max(0, (iconSize - textHeight) / 2);
     const std::vector<ButtonSpec> buttons = ButtonsOf(HasYesNo());
     const int buttonsWidth = static_cast<int>(buttons.size()) * (kButtonWidth + kButtonGap) - kButtonGap;

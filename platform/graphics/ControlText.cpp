@@ -28,9 +28,27 @@ int WidthOf(const CDC& dc, const std::string& bytes) {
     return size.cx;
 }
 
+// Breaks a word wider than the line between its characters, as an edit control does: as many
+// characters on each line as fit, at least one. What is left stays in `line`. Linear in its length,
+// since a pasted word may run to many thousands of characters.
+void BreakLongWord(const CDC& dc, std::string& line, int width, std::vector<CString>& lines) {
+    std::size_t start = 0;
+    int lineWidth = 0;
+    for (std::size_t index = 0; index < line.size(); ++index) {
+        const int characterWidth = WidthOf(dc, line.substr(index, 1));
+        if (index > start && lineWidth + characterWidth > width) {
+            lines.push_back(CString::FromCp1251(line.substr(start, index - start)));
+            start = index;
+            lineWidth = 0;
+        }
+        lineWidth += characterWidth;
+    }
+    line.erase(0, start);
+}
+
 // Greedy word wrap of one paragraph: as many words on a line as fit; a word longer than the
-// line stands alone on its line.
-void WrapParagraph(const CDC& dc, const std::string& paragraph, int width, std::vector<CString>& lines) {
+// line stands alone on its line, or is broken inside with Wrap::WordsAndInsideWords.
+void WrapParagraph(const CDC& dc, const std::string& paragraph, int width, Wrap wrap, std::vector<CString>& lines) {
     std::string line;
     std::size_t index = 0;
     while (index < paragraph.size()) {
@@ -45,6 +63,9 @@ void WrapParagraph(const CDC& dc, const std::string& paragraph, int width, std::
             line = word;
         } else {
             line = candidate;
+        }
+        if (wrap == Wrap::WordsAndInsideWords && WidthOf(dc, line) > width) {
+            BreakLongWord(dc, line, width, lines);
         }
         index = end + 1;
     }
@@ -67,8 +88,8 @@ std::vector<CString> LayoutLines(const CDC& dc, const CString& text, int width, 
         if (!paragraph.empty() && paragraph.back() == '\r') {
             paragraph.pop_back();
         }
-        if (wrap == Wrap::Words) {
-            WrapParagraph(dc, paragraph, width, lines);
+        if (wrap != Wrap::No) {
+            WrapParagraph(dc, paragraph, width, wrap, lines);
         } else {
             lines.push_back(CString::FromCp1251(paragraph));
         }

@@ -231,12 +231,14 @@ void OnKeyDown(Window& window, UINT key) {
 int IndexAtX(const Window& window, int clientX) {
     const std::string shown = Shown(window);
     const int x = clientX - kMargin + window.edit.scroll;
+    // One pass, each character measured once: a pasted text may be tens of thousands long.
+    int left = 0;
     for (int index = 0; index < static_cast<int>(shown.size()); ++index) {
-        const int left = WidthOf(shown, index);
-        const int right = WidthOf(shown, index + 1);
+        const int right = left + Font::Default().Measure(shown.c_str() + index, 1).cx;
         if (x < (left + right) / 2) {
             return index;
         }
+        left = right;
     }
     return static_cast<int>(shown.size());
 }

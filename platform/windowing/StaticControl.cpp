@@ -12,8 +12,11 @@ void PaintText(const Window& window, CDC& dc, const RECT& client) {
     const CString text = (window.style & SS_NOPREFIX) != 0 ? window.text : StripMnemonic(window.text);
     // Centred texts (and those asking for it) break between words; left texts break only
     // where the text has a line end, so that a label never loses its last word to a
-    // narrower line than the one it was laid out for.
-    const Wrap wrap = centred || (window.style & SS_EDITCONTROL) != 0 ? Wrap::Words : Wrap::No;
+    // narrower line than the one it was laid out for. An edit-control text also breaks inside a word
+    // that is wider than the line.
+    const Wrap wrap = (window.style & SS_EDITCONTROL) != 0 ? Wrap::WordsAndInsideWords
+                      : centred                            ? Wrap::Words
+                                                           : Wrap::No;
     const int width = client.right - client.left;
     const int lineHeight = Font::Default().Height();
     const classic::Enabled enabled = (window.style & WS_DISABLED) == 0 ? classic::Enabled::Yes : classic::Enabled::No;

@@ -1,6 +1,10 @@
-// Text through a device context: extents of the dialog font and the pixels TextOut leaves.
+// Text through a device context: extents of the dialog font, the pixels TextOut leaves, and lines.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "platform/graphics/ControlText.h"
 #include "platform/graphics/DC.h"
 #include "platform/graphics/Font.h"
 
@@ -109,4 +113,30 @@ TEST(Text, DrawingStaysInsideTheClipAndFollowsTheOrigin) {
     EXPECT_EQ(clip.left, 0);
     EXPECT_EQ(clip.right, 10);
     EXPECT_EQ(clip.top, -5);
+}
+
+TEST(Text, LinesBreakAtWordsAndInsideAWordWiderThanTheLine) {
+    Image image(1, 1);
+    CDC dc(&image, POINT{0, 0}, RECT{0, 0, 1, 1});
+    const int fourW = dc.GetTextExtent(CString("WWWW")).cx;
+    const struct {
+        const char* text;
+        Wrap wrap;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"WW WW WW", Wrap::WordsAndInsideWords, {"WW", "WW", "WW"}},
+        {"W WW W", Wrap::WordsAndInsideWords, {"W WW", "W"}},
+        {"WWWWWWWWWW", Wrap::WordsAndInsideWords, {"WWWW", "WWWW", "WW"}},
+        {"W WWWWWWWWW W", Wrap::WordsAndInsideWords, {"W", "WWWW", "WWWW", "W W"}},
+        {"WWWWWWWWWW\nW", Wrap::WordsAndInsideWords, {"WWWW", "WWWW", "WW", "W"}},
+        {"WWWWWWWWWW", Wrap::Words, {"WWWWWWWWWW"}},
+        {"WW WW WW", Wrap::No, {"WW WW WW"}},
+    };
+    for (const auto& each : cases) {
+        std::vector<std::string> lines;
+        for (const CString& line : LayoutLines(dc, CString(each.text), fourW, each.wrap)) {
+            lines.push_back(line.ToUtf8());
+        }
+        EXPECT_EQ(lines, each.lines) << each.text;
+    }
 }

@@ -2,9 +2,13 @@
 // password masking, read-only fields and horizontal scrolling.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "PixelProbe.h"
 #include "TestWindow.h"
 #include "platform/classlib/CEdit.h"
+#include "platform/graphics/Font.h"
 #include "platform/windowing/Window.h"
 #include "platform/windowing/WindowSystem.h"
 
@@ -191,4 +195,27 @@ TEST(Edit, TheCaretBlinksWhileFocusedAndComesToRestShownWhenLeftAlone) {
     window.Item(IDOK)->SetFocus();
     EXPECT_FALSE(caretShows());
     EXPECT_FALSE(blinking());
+}
+
+TEST(Edit, AClickInALongScrolledTextPutsTheCaretUnderThePointer) {
+    TestWindow window;
+    std::string text;
+    for (int pair = 0; pair < 20000; ++pair) {
+        text += "Wi";  // two widths, so that a wrong sum shows
+    }
+    CEdit* edit = StartEditing(window, IDC_TEST_NAME, text.c_str());
+    CRect client;
+    edit->GetClientRect(&client);
+    const int y = client.Height() / 2;
+    const int left = client.Width() / 4;
+    const int distance = client.Width() / 2;
+    window.session.ClickClient(edit, POINT{left, y});
+    const int first = edit->m_hWnd->edit.caret;
+    window.session.ClickClient(edit, POINT{left + distance, y});
+    const int second = edit->m_hWnd->edit.caret;
+    // The field shows the end of the text; between the two carets lies as much text as between the clicks.
+    EXPECT_GT(first, 39000);
+    ASSERT_GT(second, first);
+    const int between = Font::Default().Measure(text.c_str() + first, second - first).cx;
+    EXPECT_LE(std::abs(between - distance), Font::Default().Measure("W", 1).cx);
 }

@@ -74,6 +74,40 @@ TEST(ModalLoop, MessageBoxesShowTheirTitleIconAndButtons) {
     EXPECT_EQ(boxes[4].icon, MB_ICONERROR);
 }
 
+TEST(ModalLoop, AMessageBoxOfAnyTextFitsTheScreenWithItsButtonOnIt) {
+    TestWindow window;
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    std::string manyWords;
+    for (int word = 0; word < 100000; ++word) {
+        manyWords += "слово ";
+    }
+    const struct {
+        const char* what;
+        std::string text;
+        int minimumHeight;  // a text that wraps makes the box grow downwards
+    } cases[] = {
+        {"a pasted name of 4500 letters", "Поздравляю, " + std::string(4500, 'W') + "!Ты установил новый рекорд!", 300},
+        {"a million letters", std::string(1000000, 'W'), screenHeight / 2},
+        {"a hundred thousand words", manyWords, screenHeight / 2},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        CRect box;
+        CRect button;
+        window.session.WhenModal([&](ModalWindow& modal) {
+            modal.Wnd()->GetWindowRect(&box);
+            modal.Wnd()->GetDlgItem(IDOK)->GetWindowRect(&button);
+            modal.Press("OK");
+        });
+        EXPECT_EQ(AfxMessageBox(CString(each.text.c_str())), IDOK);
+        EXPECT_LE(box.Width(), screenWidth);
+        EXPECT_LE(box.Height(), screenHeight);
+        EXPECT_GE(box.Height(), each.minimumHeight);
+        EXPECT_TRUE(box.left <= button.left && button.right <= box.right && button.bottom <= box.bottom);
+    }
+}
+
 TEST(ModalLoop, ADialogOverTheMainWindowReturnsItsCodeAndIsCentredOnIt) {
     TestWindow window;
     CTestDialog second;
