@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -23,6 +24,8 @@
 
 namespace {
 
+constexpr int kLargestSide = 32767;
+
 // The input method needs a locale; UTF-8 is what lets it hand over every layout's letters.
 void SelectUtf8Locale() {
     if (std::setlocale(LC_CTYPE, "") != nullptr && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) {
@@ -33,10 +36,25 @@ void SelectUtf8Locale() {
     }
 }
 
+// Xlib's own handler ends the program at any protocol error. A request the server refuses (a window
+// too large, a resource gone) costs at most a picture; it is told on stderr and the game goes on.
+// A lost connection still ends the program, through the I/O error handler.
+int ReportProtocolError(Display* display, XErrorEvent* error) {
+    char description[256] = {};
+    XGetErrorText(display, error->error_code, description, sizeof(description));
+    char request[128] = {};
+    const std::string code = std::to_string(error->request_code);
+    XGetErrorDatabaseText(display, "XRequest", code.c_str(), code.c_str(), request, sizeof(request));
+    std::fprintf(stderr, "pyatnashki: X server refused a request: %s (request %s, minor %d, resource 0x%lx)\n",
+                 description, request, error->minor_code, error->resourceid);
+    return 0;
+}
+
 }  // namespace
 
 std::unique_ptr<X11Backend> X11Backend::Open(const X11BackendOptions& options, std::string& error) {
     SelectUtf8Locale();
+    XSetErrorHandler(ReportProtocolError);
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
         const char* name = XDisplayName(nullptr);
@@ -87,7 +105,12 @@ SIZE X11Backend::ScreenSize() {
     return {DisplayWidth(m_display, screen) / m_scale, DisplayHeight(m_display, screen) / m_scale};
 }
 
-int X11Backend::CreateSurface(const SurfaceDescription& description) {
+int X11Backend::CreateSurface(const SurfaceDescription& requested) {
+    // The server refuses a window or picture beyond 32767 pixels a side; no window of ours is that
+    // large on purpose, and one that would be is cut rather than refused.
+    SurfaceDescription description = requested;
+    description.width = std::min(description.width, kLargestSide / m_scale);
+    description.height = std::min(description.height, kLargestSide / m_scale);
     XWindow ownerWindow = XlibNone;
     if (X11Surface* owner = Find(description.owner)) {
         ownerWindow = owner->Handle();

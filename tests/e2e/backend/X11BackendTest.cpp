@@ -427,3 +427,32 @@ TEST_F(X11BackendTest, UnderAReparentingWindowManagerTheOriginIsTheWindowsOwnTop
     EXPECT_EQ(m_backend->SurfaceOrigin(surface).x, 200);
     EXPECT_EQ(m_backend->SurfaceOrigin(surface).y, 150);
 }
+
+TEST_F(X11BackendTest, ARequestTheServerRefusesIsToldOnStderrAndTheGameGoesOn) {
+    OpenBackend();
+    const int surface = ShowFilledSurface(Description("Doomed"), Teal);
+    // Another client destroys our window: the server refuses the next request on it.
+    XDestroyWindow(m_display, FindWindow("Doomed"));
+    XSync(m_display, False);
+    ::testing::internal::CaptureStderr();
+    m_backend->MoveSurface(surface, 10, 10);
+    PumpFor(200);
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(told.starts_with("pyatnashki:")) << told;
+    EXPECT_NE(told.find("X_ConfigureWindow"), std::string::npos) << told;
+    ShowFilledSurface(Description("Alive"), Teal);
+    EXPECT_NE(FindWindow("Alive"), XlibNone);
+}
+
+TEST_F(X11BackendTest, NoWindowIsLargerThanTheServerAllows) {
+    OpenBackend();
+    ::testing::internal::CaptureStderr();
+    const int surface = m_backend->CreateSurface(Description("Huge", 40000, 90));
+    m_backend->ShowSurface(surface, true);
+    m_backend->Present(surface, Image(40000, 90, Teal), RECT{0, 0, 40000, 90});
+    PumpFor(200);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    XWindowAttributes attributes{};
+    ASSERT_NE(XGetWindowAttributes(m_display, FindWindow("Huge"), &attributes), 0);
+    EXPECT_EQ(attributes.width, 32767);
+}
