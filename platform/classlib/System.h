@@ -34,6 +34,7 @@ std::optional<std::string> ReadSetting(const std::filesystem::path& file, const 
 // Up to `limit` bytes of a regular file; nothing for a missing file, a FIFO, a device or a folder.
 std::optional<std::string> ReadSmallRegularFile(const std::filesystem::path& file, std::size_t limit);
 
-// Asks the desktop session to log the user off, politely; FALSE when nobody took the request.
+// Asks the desktop session to log the user off, politely, without waiting for its answer; FALSE
+// when the request could not be sent. A refused or unanswered request is followed by nothing.
 BOOL ExitWindowsEx(UINT flags, DWORD reason);
 inline constexpr UINT EWX_LOGOFF = 0;

@@ -1,17 +1,12 @@
-// Finds the desktop's session manager on the session bus and asks it to log off; logind otherwise.
+// Finds the desktop's session manager on the session bus and asks it, without waiting, to log off.
 #include "platform/backend/session/LogOff.h"
 
 #include <dlfcn.h>
 #include <systemd/sd-bus.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdint>
-
-namespace {
-
-// How long one call may take: a session manager that hangs must not hang the game.
-constexpr std::uint64_t CallTimeoutMicroseconds = 3'000'000;
+#include <string_view>
 
 // sd-bus, loaded only when a log-off is asked for: libsystemd and the libraries it needs would
 // otherwise cost every start of the game time and memory, for a request most runs never make.
@@ -19,13 +14,13 @@ class SdBus {
 public:
     SdBus() : m_library(dlopen("libsystemd.so.0", RTLD_NOW | RTLD_LOCAL)) {
         m_loaded = m_library != nullptr && Load(openUser, "sd_bus_open_user") &&
-                   Load(openSystem, "sd_bus_open_system") && Load(flushCloseUnref, "sd_bus_flush_close_unref") &&
-                   Load(setMethodCallTimeout, "sd_bus_set_method_call_timeout") &&
-                   Load(callMethod, "sd_bus_call_method") && Load(call, "sd_bus_call") &&
+                   Load(flushCloseUnref, "sd_bus_flush_close_unref") && Load(callAsync, "sd_bus_call_async") &&
                    Load(newMethodCall, "sd_bus_message_new_method_call") &&
-                   Load(setAutoStart, "sd_bus_message_set_auto_start") &&
-                   Load(append, "sd_bus_message_append") && Load(read, "sd_bus_message_read") &&
-                   Load(messageUnref, "sd_bus_message_unref") && Load(errorFree, "sd_bus_error_free");
+                   Load(setAutoStart, "sd_bus_message_set_auto_start") && Load(append, "sd_bus_message_append") &&
+                   Load(isMethodError, "sd_bus_message_is_method_error") &&
+                   Load(messageUnref, "sd_bus_message_unref") && Load(getFd, "sd_bus_get_fd") &&
+                   Load(getEvents, "sd_bus_get_events") && Load(getTimeout, "sd_bus_get_timeout") &&
+                   Load(process, "sd_bus_process");
     }
     ~SdBus() {
         if (m_library != nullptr) {
@@ -38,17 +33,17 @@ public:
 
     // The library's own declarations give each function its type.
     decltype(&sd_bus_open_user) openUser = nullptr;
-    decltype(&sd_bus_open_system) openSystem = nullptr;
     decltype(&sd_bus_flush_close_unref) flushCloseUnref = nullptr;
-    decltype(&sd_bus_set_method_call_timeout) setMethodCallTimeout = nullptr;
-    decltype(&sd_bus_call_method) callMethod = nullptr;
-    decltype(&sd_bus_call) call = nullptr;
+    decltype(&sd_bus_call_async) callAsync = nullptr;
     decltype(&sd_bus_message_new_method_call) newMethodCall = nullptr;
     decltype(&sd_bus_message_set_auto_start) setAutoStart = nullptr;
     decltype(&sd_bus_message_append) append = nullptr;
-    decltype(&sd_bus_message_read) read = nullptr;
+    decltype(&sd_bus_message_is_method_error) isMethodError = nullptr;
     decltype(&sd_bus_message_unref) messageUnref = nullptr;
-    decltype(&sd_bus_error_free) errorFree = nullptr;
+    decltype(&sd_bus_get_fd) getFd = nullptr;
+    decltype(&sd_bus_get_events) getEvents = nullptr;
+    decltype(&sd_bus_get_timeout) getTimeout = nullptr;
+    decltype(&sd_bus_process) process = nullptr;
 
 private:
     template <typename Function>
@@ -60,6 +55,11 @@ private:
     void* m_library;
     bool m_loaded = false;
 };
+
+namespace {
+
+// How long a session manager may take to answer; whatever it says after that is not waited for.
+constexpr std::uint64_t kAnswerTimeoutMicroseconds = 5'000'000;
 
 struct SessionManagerCall {
     const char* service;
@@ -86,112 +86,102 @@ const std::array<SessionManagerCall, 4> sessionManagers = {{
      [](const SdBus& sdBus, sd_bus_message* message) { return sdBus.append(message, "bb", 0, 1); }},
 }};
 
-// Owns a bus connection for the length of one request.
-class BusConnection {
-public:
-    enum class Kind { Session, System };
-    BusConnection(const SdBus& sdBus, Kind kind) : m_sdBus(sdBus) {
-        const int result = kind == Kind::Session ? sdBus.openUser(&m_bus) : sdBus.openSystem(&m_bus);
-        if (result < 0) {
-            m_bus = nullptr;
-            return;
-        }
-        sdBus.setMethodCallTimeout(m_bus, CallTimeoutMicroseconds);
-    }
-    ~BusConnection() {
-        if (m_bus != nullptr) {
-            m_sdBus.flushCloseUnref(m_bus);
-        }
-    }
-    BusConnection(const BusConnection&) = delete;
-    BusConnection& operator=(const BusConnection&) = delete;
-    sd_bus* Get() const { return m_bus; }
-
-private:
-    const SdBus& m_sdBus;
-    sd_bus* m_bus = nullptr;
-};
-
-bool HasOwner(const SdBus& sdBus, sd_bus* bus, const char* service) {
-    sd_bus_error error = SD_BUS_ERROR_NULL;
-    sd_bus_message* reply = nullptr;
-    int hasOwner = 0;
-    if (sdBus.callMethod(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                         "NameHasOwner", &error, &reply, "s", service) >= 0) {
-        if (sdBus.read(reply, "b", &hasOwner) < 0) {
-            hasOwner = 0;
-        }
-    }
-    sdBus.messageUnref(reply);
-    sdBus.errorFree(&error);
-    return hasOwner != 0;
-}
-
-bool Call(const SdBus& sdBus, sd_bus* bus, const SessionManagerCall& call) {
-    sd_bus_message* message = nullptr;
-    if (sdBus.newMethodCall(bus, &message, call.service, call.path, call.interface, call.method) < 0) {
-        return false;
-    }
-    // A session manager that is not running must not be started by the request.
-    bool made = sdBus.setAutoStart(message, 0) >= 0 && call.appendArguments(sdBus, message) >= 0;
-    if (made) {
-        sd_bus_error error = SD_BUS_ERROR_NULL;
-        made = sdBus.call(bus, message, CallTimeoutMicroseconds, &error, nullptr) >= 0;
-        sdBus.errorFree(&error);
-    }
-    sdBus.messageUnref(message);
-    return made;
-}
-
-bool AskSessionManager(const SdBus& sdBus) {
-    BusConnection connection(sdBus, BusConnection::Kind::Session);
-    if (connection.Get() == nullptr) {
-        return false;
-    }
-    for (const SessionManagerCall& call : sessionManagers) {
-        if (HasOwner(sdBus, connection.Get(), call.service) && Call(sdBus, connection.Get(), call)) {
+// Errors that mean "nobody here takes this request", so that the next session manager is asked;
+// any other error is a refusal, and a refusal ends the request.
+bool IsNobodyThere(const SdBus& sdBus, sd_bus_message* reply) {
+    for (const char* name : {"org.freedesktop.DBus.Error.ServiceUnknown", "org.freedesktop.DBus.Error.NameHasNoOwner",
+                             "org.freedesktop.DBus.Error.UnknownObject", "org.freedesktop.DBus.Error.UnknownInterface",
+                             "org.freedesktop.DBus.Error.UnknownMethod"}) {
+        if (sdBus.isMethodError(reply, name) > 0) {
             return true;
         }
     }
     return false;
 }
 
-bool AskLogind(const SdBus& sdBus, const std::string& sessionId) {
-    BusConnection connection(sdBus, BusConnection::Kind::System);
-    sd_bus* bus = connection.Get();
-    if (bus == nullptr) {
-        return false;
-    }
-    sd_bus_error error = SD_BUS_ERROR_NULL;
-    bool made = false;
-    if (!sessionId.empty()) {
-        made = sdBus.callMethod(bus, "org.freedesktop.login1", "/org/freedesktop/login1",
-                                "org.freedesktop.login1.Manager", "TerminateSession", &error, nullptr, "s",
-                                sessionId.c_str()) >= 0;
-    } else {
-        // Without the session's id, the session this process belongs to.
-        sd_bus_message* reply = nullptr;
-        const char* sessionPath = nullptr;
-        if (sdBus.callMethod(bus, "org.freedesktop.login1", "/org/freedesktop/login1",
-                             "org.freedesktop.login1.Manager", "GetSessionByPID", &error, &reply, "u",
-                             static_cast<std::uint32_t>(getpid())) >= 0 &&
-            sdBus.read(reply, "o", &sessionPath) >= 0) {
-            sdBus.errorFree(&error);
-            made = sdBus.callMethod(bus, "org.freedesktop.login1", sessionPath, "org.freedesktop.login1.Session",
-                                    "Terminate", &error, nullptr, nullptr) >= 0;
-        }
-        sdBus.messageUnref(reply);
-    }
-    sdBus.errorFree(&error);
-    return made;
-}
-
 }  // namespace
 
-bool LogOff::Request(const std::string& sessionId) {
-    const SdBus sdBus;
-    if (!sdBus.IsLoaded()) {
-        return false;  // no libsystemd on this machine: nobody to ask
+// sd-bus calls back with its own signature, which the header does not know.
+struct LogOffReplies {
+    static int OnReply(sd_bus_message* reply, void* self, sd_bus_error*) {
+        static_cast<LogOff*>(self)->OnAnswer(reply);
+        return 0;
     }
-    return AskSessionManager(sdBus) || AskLogind(sdBus, sessionId);
+};
+
+std::unique_ptr<LogOff> LogOff::Start() {
+    auto sdBus = std::make_unique<SdBus>();
+    if (!sdBus->IsLoaded()) {
+        return nullptr;  // no libsystemd on this machine: nobody to ask
+    }
+    sd_bus* bus = nullptr;
+    if (sdBus->openUser(&bus) < 0) {
+        return nullptr;
+    }
+    std::unique_ptr<LogOff> request(new LogOff(std::move(sdBus), bus));
+    if (!request->AskFrom(0)) {
+        return nullptr;
+    }
+    return request;
+}
+
+LogOff::LogOff(std::unique_ptr<SdBus> sdBus, sd_bus* bus) : m_sdBus(std::move(sdBus)), m_bus(bus) {}
+
+LogOff::~LogOff() {
+    m_sdBus->flushCloseUnref(m_bus);
+}
+
+int LogOff::Descriptor() const {
+    return m_sdBus->getFd(m_bus);
+}
+
+short LogOff::Events() const {
+    const int events = m_sdBus->getEvents(m_bus);
+    return static_cast<short>(events > 0 ? events : 0);
+}
+
+std::optional<std::uint64_t> LogOff::DeadlineMicroseconds() const {
+    std::uint64_t deadline = 0;
+    if (m_sdBus->getTimeout(m_bus, &deadline) < 0 || deadline == UINT64_MAX) {
+        return std::nullopt;
+    }
+    return deadline;
+}
+
+bool LogOff::Process() {
+    while (!m_over) {
+        const int result = m_sdBus->process(m_bus, nullptr);
+        if (result < 0) {
+            m_over = true;  // the bus went away: the request is over, unreported
+        } else if (result == 0) {
+            break;
+        }
+    }
+    return m_over;
+}
+
+bool LogOff::AskFrom(std::size_t index) {
+    for (m_asked = index; m_asked < sessionManagers.size(); ++m_asked) {
+        const SessionManagerCall& call = sessionManagers[m_asked];
+        sd_bus_message* message = nullptr;
+        if (m_sdBus->newMethodCall(m_bus, &message, call.service, call.path, call.interface, call.method) < 0) {
+            continue;
+        }
+        // A session manager that is not running must not be started by the request.
+        const bool sent = m_sdBus->setAutoStart(message, 0) >= 0 && call.appendArguments(*m_sdBus, message) >= 0 &&
+                          m_sdBus->callAsync(m_bus, nullptr, message, &LogOffReplies::OnReply, this,
+                                             kAnswerTimeoutMicroseconds) >= 0;
+        m_sdBus->messageUnref(message);
+        if (sent) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void LogOff::OnAnswer(sd_bus_message* reply) {
+    // Taken, refused or timed out: the request is over. Only "nobody here" moves on to the next.
+    if (!IsNobodyThere(*m_sdBus, reply) || !AskFrom(m_asked + 1)) {
+        m_over = true;
+    }
 }

@@ -63,8 +63,7 @@ std::unique_ptr<X11Backend> X11Backend::Open(const X11BackendOptions& options, s
         return nullptr;
     }
     const int scale = options.scale ? *options.scale : ScaleFromDpiResource(XResourceManagerString(display));
-    const char* sessionId = std::getenv("XDG_SESSION_ID");
-    std::unique_ptr<X11Backend> backend(new X11Backend(display, options.applicationName, scale, sessionId != nullptr ? sessionId : ""));
+    std::unique_ptr<X11Backend> backend(new X11Backend(display, options.applicationName, scale));
     if (!backend->m_atoms->Load(display)) {
         error = std::string("cannot use display ") + DisplayString(display);
         return nullptr;
@@ -76,12 +75,11 @@ std::unique_ptr<X11Backend> X11Backend::Open(const X11BackendOptions& options, s
     return backend;
 }
 
-X11Backend::X11Backend(Display* display, std::string applicationName, int scale, std::string sessionId)
+X11Backend::X11Backend(Display* display, std::string applicationName, int scale)
     : m_display(display),
       m_atoms(std::make_unique<X11Atoms>()),
       m_applicationName(std::move(applicationName)),
-      m_scale(scale),
-      m_sessionId(std::move(sessionId)) {}
+      m_scale(scale) {}
 
 X11Backend::~X11Backend() {
     // Windows and input contexts go before the input method and the connection they belong to.
@@ -213,9 +211,16 @@ std::optional<BackendEvent> X11Backend::WaitEvent(std::optional<std::uint64_t> d
             timeout = static_cast<int>(std::min<std::uint64_t>(*deadline - now, INT_MAX));
         }
         // XPending has flushed our requests; sleep until the server speaks or the deadline comes.
-        pollfd descriptor{ConnectionNumber(m_display), POLLIN, 0};
-        if (poll(&descriptor, 1, timeout) < 0 && errno != EINTR) {
+        pollfd descriptors[2] = {{ConnectionNumber(m_display), POLLIN, 0}, {-1, 0, 0}};
+        if (m_logOff) {
+            descriptors[1] = {m_logOff->Descriptor(), m_logOff->Events(), 0};
+            timeout = LogOffTimeout(timeout);
+        }
+        if (poll(descriptors, 2, timeout) < 0 && errno != EINTR) {
             return std::nullopt;
+        }
+        if (m_logOff && m_logOff->Process()) {
+            m_logOff.reset();
         }
     }
 }
@@ -352,7 +357,25 @@ std::string X11Backend::ClipboardText() { return m_clipboard->Text(m_input->Last
 
 void X11Backend::SetClipboardText(const std::string& utf8) { m_clipboard->SetText(utf8, m_input->LastInputTime()); }
 
-bool X11Backend::RequestLogOff() { return LogOff::Request(m_sessionId); }
+bool X11Backend::RequestLogOff() {
+    // The request is sent at once and its answer is taken in by WaitEvent, so that the window keeps
+    // painting while the session manager thinks. A second request while one is out adds nothing.
+    if (!m_logOff) {
+        m_logOff = LogOff::Start();
+    }
+    return m_logOff != nullptr;
+}
+
+int X11Backend::LogOffTimeout(int timeout) {
+    const std::optional<std::uint64_t> deadline = m_logOff->DeadlineMicroseconds();
+    if (!deadline) {
+        return timeout;
+    }
+    const std::uint64_t now = NowMilliseconds() * 1000u;
+    const int untilDeadline =
+        *deadline <= now ? 0 : static_cast<int>(std::min<std::uint64_t>((*deadline - now + 999u) / 1000u, INT_MAX));
+    return timeout < 0 ? untilDeadline : std::min(timeout, untilDeadline);
+}
 
 int X11Backend::SurfaceOf(unsigned long window) const {
     for (const auto& [id, candidate] : m_surfaces) {

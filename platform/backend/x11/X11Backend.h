@@ -12,6 +12,7 @@
 struct _XDisplay;
 union _XEvent;
 
+class LogOff;
 class X11Clipboard;
 class X11InputMethod;
 class X11InputTranslator;
@@ -54,7 +55,7 @@ public:
     int Scale() const { return m_scale; }
 
 private:
-    X11Backend(_XDisplay* display, std::string applicationName, int scale, std::string sessionId);
+    X11Backend(_XDisplay* display, std::string applicationName, int scale);
     void Translate(_XEvent& event);
     // Window state from the server: exposure, place, mapping.
     void TranslateWindowEvent(const _XEvent& event, int surface, X11Surface& window);
@@ -66,12 +67,14 @@ private:
     int SurfaceOf(unsigned long window) const;
     X11Surface* Find(int surface);
     bool WindowManagerRunning();
+    // `timeout` of poll() shortened to the moment the log-off request must look at its time-out.
+    int LogOffTimeout(int timeout);
 
     _XDisplay* m_display;
     std::unique_ptr<X11Atoms> m_atoms;
     std::string m_applicationName;
     int m_scale;
-    std::string m_sessionId;
+    std::unique_ptr<LogOff> m_logOff;  // a log-off request whose answer has not come yet
     std::unique_ptr<X11InputTranslator> m_input;
     std::unique_ptr<X11InputMethod> m_inputMethod;  // opened once the first window shows
     std::unique_ptr<X11Clipboard> m_clipboard;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "tests/e2e/backend/X11Fixture.h"  // first: GoogleTest before Xlib, whose macros it would trip on
+#include "tests/e2e/backend/StandInBusService.h"
 #include "tests/e2e/backend/StandInWindowManager.h"
 
 namespace {
@@ -455,4 +456,29 @@ TEST_F(X11BackendTest, NoWindowIsLargerThanTheServerAllows) {
     XWindowAttributes attributes{};
     ASSERT_NE(XGetWindowAttributes(m_display, FindWindow("Huge"), &attributes), 0);
     EXPECT_EQ(attributes.width, 32767);
+}
+
+TEST_F(X11BackendTest, TheWindowKeepsPaintingWhileALogOffRequestIsOut) {
+    PrivateBus session;
+    if (session.Address().empty()) {
+        GTEST_SKIP() << "dbus-daemon is not installed";
+    }
+    StandInService manager(session.Address(), "org.gnome.SessionManager", "/org/gnome/SessionManager",
+                           StandInService::Answer::Never);
+    ASSERT_TRUE(manager.IsReady());
+    setenv("DBUS_SESSION_BUS_ADDRESS", session.Address().c_str(), 1);
+    setenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/pyatnashki-bus", 1);
+    OpenBackend();
+    const int surface = ShowFilledSurface(Description("Busy"), Teal);
+    const XWindow window = FindWindow("Busy");
+
+    // The session manager sits on the request; the call returns all the same, and the loop that
+    // carries the window's pictures carries the request too.
+    EXPECT_TRUE(m_backend->RequestLogOff());
+    m_backend->Present(surface, Image(120, 90, 0xFFFFFF00), RECT{0, 0, 120, 90});
+    PumpUntilServerShows([&] { return PixelAt(window, 60, 45) == 0xFFFF00u && !manager.Calls().empty(); });
+    EXPECT_EQ(PixelAt(window, 60, 45), 0xFFFF00u);
+    EXPECT_EQ(manager.Calls(), std::vector<std::string>{"org.gnome.SessionManager.Logout(u: 1)"});
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    unsetenv("DBUS_SYSTEM_BUS_ADDRESS");
 }
