@@ -42,15 +42,17 @@ test-valgrind: deps
 	PYATNASHKI_STRESS_SEED=20261216 PYATNASHKI_STRESS_STEPS=$(VALGRIND_STRESS_STEPS) \
 		$(VALGRIND) $(BUILD)/tests/test_stress --gtest_filter='RandomPlay.*'
 
-# The record load under libFuzzer for FUZZ_SECONDS, from the committed seeds; what it finds is
-# kept in $(FUZZ_BUILD)/corpus.
+# The record load and the settings reader under libFuzzer for FUZZ_SECONDS each, from the committed
+# seeds; what they find is kept in $(FUZZ_BUILD)/corpus and $(FUZZ_BUILD)/settings-corpus.
 fuzz: deps
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 		-DPYATNASHKI_FUZZ=ON -DPYATNASHKI_SANITIZE=address,undefined -DPYATNASHKI_BENCHMARKS=OFF -DPYATNASHKI_X11=OFF
-	cmake --build $(FUZZ_BUILD) --target fuzz_records_load
-	mkdir -p $(FUZZ_BUILD)/corpus
+	cmake --build $(FUZZ_BUILD) --target fuzz_records_load fuzz_settings
+	mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/settings-corpus
 	$(FUZZ_BUILD)/tests/fuzz/fuzz_records_load -max_total_time=$(FUZZ_SECONDS) -max_len=1024 -len_control=0 -timeout=10 \
 		-print_final_stats=1 $(FUZZ_BUILD)/corpus tests/fuzz/corpus
+	$(FUZZ_BUILD)/tests/fuzz/fuzz_settings -max_total_time=$(FUZZ_SECONDS) -max_len=200000 -timeout=10 \
+		-print_final_stats=1 $(FUZZ_BUILD)/settings-corpus tests/fuzz/settings-corpus
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
