@@ -50,7 +50,8 @@ public:
     virtual void ShowSurface(int surface, bool visible) = 0;
     virtual void MoveSurface(int surface, int x, int y) = 0;
     virtual void SetSurfaceTitle(int surface, const std::string& title) = 0;
-    // Shows the part `damage` of the framebuffer (same size as the surface).
+    // Shows the part `damage` of the framebuffer (same size as the surface); a present of
+    // several rectangles calls this once for each.
     virtual void Present(int surface, const Image& framebuffer, const RECT& damage) = 0;
     // Where the surface's framebuffer top-left is on the screen (the window manager may move it).
     virtual POINT SurfaceOrigin(int surface) = 0;
@@ -59,8 +60,8 @@ public:
     // With no deadline it waits for as long as it takes.
     virtual std::optional<BackendEvent> WaitEvent(std::optional<std::uint64_t> deadline) = 0;
     // Called by a modal loop that is about to wait for input: the headless backend's scripted
-    // user acts here; real backends do nothing. `text` describes the modal window.
-    virtual void OnModalIdle(int surface, const std::string& text) { (void)surface; (void)text; }
+    // user acts here; real backends do nothing.
+    virtual void OnModalIdle(int surface) { (void)surface; }
 
     virtual std::string ClipboardText() = 0;
     virtual void SetClipboardText(const std::string& utf8) = 0;

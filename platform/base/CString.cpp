@@ -39,20 +39,26 @@ void CString::Format(const char* utf8Format, ...) {
     const std::string format = *Cp1251FromUtf8(utf8Format, Unmappable::Question);
     va_list arguments;
     va_start(arguments, utf8Format);
-    va_list measuring;
-    va_copy(measuring, arguments);
+    va_list again;
+    va_copy(again, arguments);
+    // The result goes to a buffer of its own first, since an argument may be this string's own
+    // text; short results, such as the clock's every second, need no memory from the heap.
+    std::array<char, 128> local{};
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    const int length = std::vsnprintf(nullptr, 0, format.c_str(), measuring);
-    va_end(measuring);
-    // The result goes to a buffer of its own first, since an argument may be this string's own text.
-    std::vector<char> buffer(length > 0 ? static_cast<std::size_t>(length) + 1 : 1, '\0');
-    if (length > 0) {
-        std::vsnprintf(buffer.data(), buffer.size(), format.c_str(), arguments);
+    const int length = std::vsnprintf(local.data(), local.size(), format.c_str(), arguments);
+    if (length < 0) {
+        m_bytes.clear();
+    } else if (static_cast<std::size_t>(length) < local.size()) {
+        m_bytes.assign(local.data(), static_cast<std::size_t>(length));
+    } else {
+        std::vector<char> buffer(static_cast<std::size_t>(length) + 1, '\0');
+        std::vsnprintf(buffer.data(), buffer.size(), format.c_str(), again);
+        m_bytes.assign(buffer.data(), static_cast<std::size_t>(length));
     }
 #pragma GCC diagnostic pop
+    va_end(again);
     va_end(arguments);
-    m_bytes.assign(buffer.data(), length > 0 ? static_cast<std::size_t>(length) : 0);
 }
 
 int _mbscmp(const unsigned char* left, const unsigned char* right) {

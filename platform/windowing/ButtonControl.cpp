@@ -37,11 +37,6 @@ bool HasFocusCue(const Window& window) {
     return window_system::GetFocus() == &window && window.Root()->top->showFocusCues;
 }
 
-bool IsPlainPushButton(const Window& window) {
-    return window.kind == WindowKind::Button &&
-           (window.ButtonType() == BS_PUSHBUTTON || window.ButtonType() == BS_DEFPUSHBUTTON);
-}
-
 // The dark default frame follows the keyboard, as Enter does: a focused push button wears it,
 // and the default button wears it while no other push button has the focus.
 bool LooksDefault(const Window& window) {
@@ -53,13 +48,20 @@ bool LooksDefault(const Window& window) {
     return window.ButtonType() == BS_DEFPUSHBUTTON && !otherButtonFocused;
 }
 
-// A push button taking or losing the focus moves the default frame between it and the default button.
-void RepaintDefaultFrames(Window& window) {
+// The focus moving from `from` to `to` moves the default frame: the two repaint themselves,
+// and a default button repaints only when its frame comes or goes with the move.
+void RepaintDefaultFrames(Window& window, const Window* from, const Window* to) {
     if (window.parent == nullptr || !window.IsPushButtonLike()) {
         return;
     }
+    const auto takesFrame = [&window](const Window* focus) {
+        return window_system::IsAlive(focus) && focus->parent == window.parent && focus->IsPushButtonLike();
+    };
+    if (takesFrame(from) == takesFrame(to)) {
+        return;
+    }
     for (const auto& sibling : window.parent->children) {
-        if (IsPlainPushButton(*sibling)) {
+        if (sibling->kind == WindowKind::Button && sibling->ButtonType() == BS_DEFPUSHBUTTON) {
             window_system::Invalidate(sibling.get(), nullptr, false);
         }
     }
@@ -192,7 +194,7 @@ LRESULT ButtonProcedure(Window& window, UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     case WM_SETFOCUS:
         window_system::Invalidate(&window, nullptr, false);
-        RepaintDefaultFrames(window);
+        RepaintDefaultFrames(window, reinterpret_cast<const Window*>(wParam), &window);
         return 0;
     case WM_KILLFOCUS:
         state.spacePressed = false;
@@ -200,7 +202,7 @@ LRESULT ButtonProcedure(Window& window, UINT message, WPARAM wParam, LPARAM lPar
             SetPressed(window, false);
         }
         window_system::Invalidate(&window, nullptr, false);
-        RepaintDefaultFrames(window);
+        RepaintDefaultFrames(window, &window, reinterpret_cast<const Window*>(wParam));
         return 0;
     case WM_ENABLE:
         window_system::Invalidate(&window, nullptr, false);

@@ -113,7 +113,7 @@ void WindowSystem::HandleEvent(const BackendEvent& event) {
     case Type::Expose:
         if (Window* topLevel = TopLevelBySurface(event.surface)) {
             const Image& framebuffer = topLevel->top->framebuffer;
-            topLevel->top->damage = RECT{0, 0, framebuffer.Width(), framebuffer.Height()};
+            window_system::AddDamage(*topLevel, RECT{0, 0, framebuffer.Width(), framebuffer.Height()});
         }
         break;
     }

@@ -39,7 +39,9 @@ struct TopLevelState {
     HICON smallIcon = nullptr;
     Image menuIcon;          // the small icon at the left end of the menu bar, 16 x 16
     int openMenuItem = -1;   // the bar item whose popup is open, drawn pressed
-    RECT damage;             // framebuffer pixels drawn since the last present
+    // Framebuffer pixels drawn since the last present: a few rectangles, merged only where one
+    // larger upload costs fewer bytes than two (see AddDamage).
+    std::vector<RECT> damage;
     bool frameInvalid = true;
     bool showFocusCues = false;  // dotted focus rectangles appear once the keyboard moved the focus
     struct Window* lastFocus = nullptr;  // restored when the window becomes active again

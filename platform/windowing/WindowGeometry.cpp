@@ -40,6 +40,14 @@ bool BorderIsClientEdge(const Window& window) { return window.kind == WindowKind
 
 void MarkDamage(Window& window, const RECT& framebufferRect) { window_system::AddDamage(*window.Root(), framebufferRect); }
 
+// What sending a rectangle to the screen costs: its pixels and the requests that carry them.
+constexpr long kRequestBytes = 64;
+constexpr std::size_t kMostDamageRects = 16;
+
+long UploadBytes(const RECT& rect) {
+    return static_cast<long>(rect.right - rect.left) * (rect.bottom - rect.top) * 4 + kRequestBytes;
+}
+
 }  // namespace
 
 namespace window_system {
@@ -179,7 +187,33 @@ void EndPaint(Window* window) {
 }
 
 void AddDamage(Window& topLevel, const RECT& framebufferRect) {
-    topLevel.top->damage = Union(topLevel.top->damage, framebufferRect);
+    std::vector<RECT>& damage = topLevel.top->damage;
+    RECT added = framebufferRect;
+    if (CRect(added).IsRectEmpty()) {
+        return;
+    }
+    // Two rectangles become one where the pixels of their union cost no more than both apart
+    // plus the requests of a second upload; a grown rectangle may swallow others, so look again.
+    for (std::size_t index = 0; index < damage.size();) {
+        const RECT merged = Union(damage[index], added);
+        if (UploadBytes(merged) < UploadBytes(damage[index]) + UploadBytes(added)) {
+            added = merged;
+            damage.erase(damage.begin() + static_cast<std::ptrdiff_t>(index));
+            index = 0;
+        } else {
+            ++index;
+        }
+    }
+    if (damage.size() == kMostDamageRects) {
+        // Past this many, the one whose union with the new part grows least takes it.
+        auto cheapest = std::min_element(damage.begin(), damage.end(), [&](const RECT& left, const RECT& right) {
+            return UploadBytes(Union(left, added)) - UploadBytes(left) <
+                   UploadBytes(Union(right, added)) - UploadBytes(right);
+        });
+        added = Union(*cheapest, added);
+        damage.erase(cheapest);
+    }
+    damage.push_back(added);
 }
 
 // --- Invalidation ---------------------------------------------------------------------------

@@ -197,9 +197,7 @@ void WindowSystem::RunModalLoop(ModalFrame& frame) {
         if (ProcessPending()) {
             continue;
         }
-        const int surface = IsAlive(frame.window) ? frame.window->top->surface : 0;
-        const std::string description = IsAlive(frame.window) ? window_system::Describe(*frame.window) : "";
-        m_backend->OnModalIdle(surface, description);
+        m_backend->OnModalIdle(IsAlive(frame.window) ? frame.window->top->surface : 0);
         if (frame.hasEnded()) {
             break;
         }
@@ -248,19 +246,19 @@ bool WindowSystem::PaintPending() {
     bool worked = false;
     if (m_paintRequested) {
         m_paintRequested = false;
-        std::vector<Window*> windows;
-        for (const auto& topLevel : m_topLevels) {
-            windows.push_back(topLevel.get());
+        // By index, with no copy of the list: a paint handler that opens or closes a window
+        // shifts the rest, so the next pass paints whatever this one may have skipped.
+        const std::size_t count = m_topLevels.size();
+        for (std::size_t index = 0; index < m_topLevels.size(); ++index) {
+            PaintTree(*m_topLevels[index]);
         }
-        for (Window* topLevel : windows) {
-            if (IsAlive(topLevel)) {
-                PaintTree(*topLevel);
-            }
+        if (m_topLevels.size() != count) {
+            m_paintRequested = true;
         }
         worked = true;
     }
     for (const auto& topLevel : m_topLevels) {
-        if (!CRect(topLevel->top->damage).IsRectEmpty()) {
+        if (!topLevel->top->damage.empty()) {
             worked = true;
         }
     }
@@ -279,12 +277,11 @@ void WindowSystem::PaintWindowNow(Window* window) {
 void WindowSystem::PresentDamage() {
     for (const auto& topLevel : m_topLevels) {
         TopLevelState& state = *topLevel->top;
-        if (CRect(state.damage).IsRectEmpty()) {
-            continue;
-        }
         if (state.surface != 0 && (topLevel->style & WS_VISIBLE) != 0) {
-            m_backend->Present(state.surface, state.framebuffer, state.damage);
+            for (const RECT& part : state.damage) {
+                m_backend->Present(state.surface, state.framebuffer, part);
+            }
         }
-        state.damage = RECT{};
+        state.damage.clear();  // keeps its room: an idle tick allocates nothing
     }
 }

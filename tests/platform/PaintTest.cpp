@@ -1,10 +1,13 @@
 // Painting: the pixels of controls, the order in which windows paint and the menu bar.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "PixelProbe.h"
 #include "TestWindow.h"
 #include "platform/graphics/Font.h"
 #include "platform/windowing/MenuBar.h"
+#include "tests/support/PresentedPixels.h"
 
 namespace {
 
@@ -54,6 +57,41 @@ TEST(Paint, TheDefaultFrameFollowsTheFocusedPushButton) {
     window.Item(IDC_TEST_NAME)->SetFocus();
     EXPECT_TRUE(framed(IDOK));
     EXPECT_FALSE(framed(IDCANCEL));
+}
+
+TEST(Paint, AFocusChangeRepaintsOnlyTheControlsWhoseLookChanges) {
+    struct Move {
+        const char* what;
+        int from;
+        int to;
+        std::vector<int> repainted;
+    };
+    const Move moves[] = {
+        {"edit to push button: the default button hands over its frame", IDC_TEST_NAME, IDCANCEL,
+         {IDC_TEST_NAME, IDCANCEL, IDOK}},
+        {"push button to push button: the default button keeps its plain look", IDCANCEL, IDC_TEST_TILE,
+         {IDCANCEL, IDC_TEST_TILE}},
+        {"push button to edit: the default button takes its frame back", IDC_TEST_TILE, IDC_TEST_PASSWORD,
+         {IDC_TEST_TILE, IDC_TEST_PASSWORD, IDOK}},
+        {"edit to edit: no button is touched", IDC_TEST_PASSWORD, IDC_TEST_NAME, {IDC_TEST_PASSWORD, IDC_TEST_NAME}},
+    };
+    TestWindow window;
+    for (const Move& move : moves) {
+        SCOPED_TRACE(move.what);
+        window.Item(move.from)->SetFocus();
+        window.session.Pump();
+        window.session.Backend().RecordPresents();
+        window.Item(move.to)->SetFocus();
+        window.session.Pump();
+
+        const PresentedPixels presented(window.session.Backend(), &window.dialog);
+        std::vector<CWnd*> repainted;
+        for (const int id : move.repainted) {
+            repainted.push_back(window.Item(id));
+            EXPECT_TRUE(presented.Covers(window.Item(id))) << "control " << id;
+        }
+        EXPECT_EQ(presented.CountOutside(repainted), 0);
+    }
 }
 
 TEST(Paint, TheProgressBarFillsItsShareInBlocksOrSmoothly) {

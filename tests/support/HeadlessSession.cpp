@@ -78,7 +78,7 @@ HeadlessSession::HeadlessSession(SessionOptions options) : m_options(std::move(o
 
     WindowSystem& system = WindowSystem::Current();
     system.messageBoxObserver = [this](const MessageBoxRecord& record) { m_messageBoxes.push_back(record); };
-    m_backend->SetModalIdleHandler([this](int, const std::string&) { OnModalIdle(); });
+    m_backend->SetModalIdleHandler([this](int) { OnModalIdle(); });
 }
 
 HeadlessSession::~HeadlessSession() {

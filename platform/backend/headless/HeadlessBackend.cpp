@@ -70,6 +70,9 @@ void HeadlessBackend::Present(int surface, const Image& framebuffer, const RECT&
     if (found == m_surfaces.end()) {
         return;
     }
+    if (m_recordingPresents) {
+        m_presents.push_back({surface, damage});
+    }
     Image& image = found->second.image;
     if (image.Width() != framebuffer.Width() || image.Height() != framebuffer.Height()) {
         image = framebuffer;
@@ -100,9 +103,9 @@ std::optional<BackendEvent> HeadlessBackend::WaitEvent(std::optional<std::uint64
     return event;
 }
 
-void HeadlessBackend::OnModalIdle(int surface, const std::string& text) {
+void HeadlessBackend::OnModalIdle(int surface) {
     if (m_modalIdleHandler) {
-        m_modalIdleHandler(surface, text);
+        m_modalIdleHandler(surface);
     }
 }
 

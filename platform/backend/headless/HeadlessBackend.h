@@ -32,7 +32,7 @@ public:
     POINT SurfaceOrigin(int surface) override;
     // Never waits in real time: it hands out the next injected event, or nothing at once.
     std::optional<BackendEvent> WaitEvent(std::optional<std::uint64_t> deadline) override;
-    void OnModalIdle(int surface, const std::string& text) override;
+    void OnModalIdle(int surface) override;
     std::string ClipboardText() override { return m_clipboard; }
     void SetClipboardText(const std::string& utf8) override { m_clipboard = utf8; }
     bool RequestLogOff() override;
@@ -57,6 +57,14 @@ public:
     // Every visible surface drawn onto a black screen.
     Image ScreenImage() const;
     bool SaveSurfacePng(int surface, const std::string& path) const;
+    // The rectangles presented since recording was last started, in order; nothing is kept
+    // while recording is off, so a long run does not pile them up.
+    struct PresentedPart {
+        int surface = 0;
+        RECT rect;
+    };
+    void RecordPresents() { m_presents.clear(); m_recordingPresents = true; }
+    const std::vector<PresentedPart>& Presents() const { return m_presents; }
 
     // --- Input at screen pixels ------------------------------------------------------------
     void MoveMouse(POINT screenPoint, unsigned modifiers = 0);
@@ -72,7 +80,7 @@ public:
 
     // --- The scripted user and the record of log-off requests ------------------------------
     // Called whenever a modal loop is about to wait for input.
-    void SetModalIdleHandler(std::function<void(int surface, const std::string& text)> handler) {
+    void SetModalIdleHandler(std::function<void(int surface)> handler) {
         m_modalIdleHandler = std::move(handler);
     }
     int LogOffRequests() const { return m_logOffRequests; }
@@ -94,7 +102,9 @@ private:
     int m_pointerSurface = 0;  // the surface the pointer was last over
     std::deque<BackendEvent> m_events;
     std::string m_clipboard;
-    std::function<void(int, const std::string&)> m_modalIdleHandler;
+    std::function<void(int)> m_modalIdleHandler;
+    std::vector<PresentedPart> m_presents;
+    bool m_recordingPresents = false;
     int m_logOffRequests = 0;
     bool m_logOffAccepted = true;
 };
