@@ -70,8 +70,6 @@ std::unique_ptr<X11Backend> X11Backend::Open(const X11BackendOptions& options, s
     }
     backend->m_input = std::make_unique<X11InputTranslator>(display, *backend->m_atoms, scale);
     backend->m_clipboard = std::make_unique<X11Clipboard>(display, *backend->m_atoms);
-    // Held keys repeat as presses alone, as the window system expects, not as release-press pairs.
-    XkbSetDetectableAutoRepeat(display, True, nullptr);
     return backend;
 }
 
@@ -199,6 +197,7 @@ std::optional<BackendEvent> X11Backend::WaitEvent(std::optional<std::uint64_t> d
         // Opening the input method costs milliseconds (it reads the locale's compose table), so
         // it waits until the first window shows its picture and the program would sleep anyway.
         if (!m_inputMethod && AnySurfacePainted()) {
+            XFlush(m_display);  // the picture goes out before the input method's milliseconds
             OpenInputMethod();
             continue;
         }
@@ -307,6 +306,9 @@ void X11Backend::OnMapped(int surface, X11Surface& window) {
 }
 
 void X11Backend::OpenInputMethod() {
+    // Held keys repeat as presses alone, as the window system expects, not as release-press
+    // pairs. Set here with the rest of the keyboard, so that its round trip waits for the picture.
+    XkbSetDetectableAutoRepeat(m_display, True, nullptr);
     m_inputMethod = std::make_unique<X11InputMethod>(m_display);
     for (const auto& [id, window] : m_surfaces) {
         window->AttachInputContext(*m_inputMethod);

@@ -215,6 +215,7 @@ void X11Surface::Present(const Image& framebuffer, const RECT& damage) {
     if (right <= left || bottom <= top) {
         return;
     }
+    m_hasPicture = true;
     if (SendsFramebufferAsIs()) {
         // The framebuffer's own rows go out; the server ignores the alpha byte of a 24-bit visual.
         auto* pixels = const_cast<std::uint32_t*>(framebuffer.Row(top) + left);  // Xlib only reads them
@@ -272,7 +273,8 @@ void X11Surface::Upload(std::uint32_t* pixels, int stride, int x, int y, int wid
 }
 
 void X11Surface::Repaint(int x, int y, int width, int height) {
-    m_painted = m_painted || m_mapped;
+    // Copying the grey placeholder into a mapped window does not count: only a real picture does.
+    m_painted = m_painted || (m_mapped && m_hasPicture);
     const int windowWidth = m_width * m_scale;
     const int windowHeight = m_height * m_scale;
     const int left = std::clamp(x, 0, windowWidth);

@@ -33,7 +33,7 @@ public:
     void SetTitle(const std::string& title);
     void Show(bool visible);
     bool IsMapped() const { return m_mapped; }
-    // TRUE once an Expose has been answered: the window shows its picture.
+    // TRUE once the mapped window has shown a presented picture, not just the placeholder.
     bool IsPainted() const { return m_painted; }
     void SetMapped(bool mapped) { m_mapped = mapped; }
 
@@ -68,6 +68,7 @@ private:
     int m_height;
     bool m_mapped = false;
     bool m_painted = false;
+    bool m_hasPicture = false;  // something was presented: the kept picture is no placeholder
     bool m_reparented = false;
     POINT m_rootOrigin{};
 
