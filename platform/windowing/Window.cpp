@@ -163,8 +163,7 @@ Window* CreateWindowRecord(WindowKind kind, const CString& text, DWORD style, DW
     if (parent != nullptr) {
         parent->children.push_back(std::move(record));
     } else {
-        window->top = std::make_unique<TopLevelState>();
-        window->top->framebuffer = Image(rect.right - rect.left, rect.bottom - rect.top);
+        window->top = std::make_unique<TopLevelState>();  // its framebuffer comes when first shown
         system.AddTopLevel(std::move(record));
     }
     window->update = ClientRect(*window);

@@ -31,7 +31,7 @@ enum class WindowKind { Dialog, Button, Edit, Static, ProgressBar, PopupMenu };
 
 // The part of a window record that only top-level windows have.
 struct TopLevelState {
-    Image framebuffer;       // non-client edges + menu bar + client area
+    Image framebuffer;       // non-client edges + menu bar + client area; empty until first shown
     int surface = 0;         // the backend's id; 0 until the window is first shown
     std::unique_ptr<Menu> menuBar;
     std::unique_ptr<Menu> systemMenu;

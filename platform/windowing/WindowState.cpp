@@ -46,7 +46,7 @@ void Move(Window& window, const RECT& rect, bool repaint) {
         window.rect = rect;
         Backend& backend = WindowSystem::Current().GetBackend();
         if (resized) {
-            window.top->framebuffer = Image(rect.right - rect.left, rect.bottom - rect.top);
+            window.top->framebuffer = Image();  // made again at the new size when shown
             if (window.top->surface != 0) {
                 // The backend's surfaces keep their size, so a new size needs a new surface.
                 backend.DestroySurface(window.top->surface);
@@ -84,6 +84,13 @@ void Show(Window& window, bool visible) {
     if (window.IsTopLevel()) {
         Backend& backend = system.GetBackend();
         if (visible) {
+            // A window that stays hidden (the main window behind the start-up prompt) costs no
+            // framebuffer; drawing into it clips to nothing until then.
+            const int width = window.rect.right - window.rect.left;
+            const int height = window.rect.bottom - window.rect.top;
+            if (window.top->framebuffer.Width() != width || window.top->framebuffer.Height() != height) {
+                window.top->framebuffer = Image(width, height);
+            }
             if (window.top->surface == 0) {
                 SurfaceDescription description;
                 description.title = window.text.ToUtf8();
