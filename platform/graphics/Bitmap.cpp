@@ -5,6 +5,27 @@
 
 #include "platform/base/Resources.h"
 
+namespace {
+
+// A resource is decoded once for as long as any bitmap holds it: a button that shows its up
+// picture also as its focused and disabled one shares the pixels.
+std::shared_ptr<Image> Decoded(const BinaryResource& resource) {
+    static std::map<const unsigned char*, std::weak_ptr<Image>> decoded;
+    std::weak_ptr<Image>& slot = decoded[resource.bytes.data()];
+    if (std::shared_ptr<Image> image = slot.lock()) {
+        return image;
+    }
+    Image image = Image::FromBmp(resource.bytes);
+    if (image.IsEmpty()) {
+        return nullptr;
+    }
+    auto shared = std::make_shared<Image>(std::move(image));
+    slot = shared;
+    return shared;
+}
+
+}  // namespace
+
 CBitmap::~CBitmap() = default;
 
 BOOL CBitmap::LoadBitmap(UINT id) {
@@ -12,11 +33,11 @@ BOOL CBitmap::LoadBitmap(UINT id) {
     if (resource == nullptr) {
         return FALSE;
     }
-    Image image = Image::FromBmp(resource->bytes);
-    if (image.IsEmpty()) {
+    std::shared_ptr<Image> image = Decoded(*resource);
+    if (image == nullptr) {
         return FALSE;
     }
-    m_image = std::make_unique<Image>(std::move(image));
+    m_image = std::move(image);
     return TRUE;
 }
 

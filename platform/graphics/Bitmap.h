@@ -21,7 +21,7 @@ public:
     SIZE GetSize() const;
 
 private:
-    std::unique_ptr<Image> m_image;
+    std::shared_ptr<Image> m_image;  // shared with other bitmaps of the same resource, never changed
 };
 
 class CBrush {
