@@ -42,6 +42,29 @@ struct Glyph {
     std::abort();
 }
 
+// The face the last check found usable, kept open for the Font that opens the same file next,
+// so that start-up reads the font file once.
+struct CheckedFace {
+    std::string path;
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+
+    void Close() {
+        if (face != nullptr) {
+            FT_Done_Face(face);
+        }
+        if (library != nullptr) {
+            FT_Done_FreeType(library);
+        }
+        *this = CheckedFace{};
+    }
+};
+
+CheckedFace& LastChecked() {
+    static CheckedFace checked;
+    return checked;
+}
+
 // The game's texts are Russian: a font without the Cyrillic alphabet is of no use to it.
 bool HasCyrillic(const std::string& path) {
     FT_Library library = nullptr;
@@ -53,6 +76,11 @@ bool HasCyrillic(const std::string& path) {
     if (FT_New_Face(library, path.c_str(), 0, &face) == 0) {
         usable = FT_Get_Char_Index(face, 0x0410) != 0 && FT_Get_Char_Index(face, 0x044F) != 0 &&
                  FT_Get_Char_Index(face, 0x0401) != 0 && FT_Get_Char_Index(face, 0x0451) != 0;
+        if (usable) {
+            LastChecked().Close();
+            LastChecked() = CheckedFace{path, library, face};
+            return true;
+        }
         FT_Done_Face(face);
     }
     FT_Done_FreeType(library);
@@ -161,10 +189,13 @@ Font::Font(const std::string& path, int pixelSize) : m_face(std::make_unique<Fac
     if (path.empty()) {
         FontUnusable(path, "no file");
     }
-    if (FT_Init_FreeType(&m_face->library) != 0) {
+    if (CheckedFace& checked = LastChecked(); checked.face != nullptr && checked.path == path) {
+        m_face->library = checked.library;
+        m_face->face = checked.face;
+        checked = CheckedFace{};
+    } else if (FT_Init_FreeType(&m_face->library) != 0) {
         FontUnusable(path, "FreeType does not start");
-    }
-    if (FT_New_Face(m_face->library, path.c_str(), 0, &m_face->face) != 0) {
+    } else if (FT_New_Face(m_face->library, path.c_str(), 0, &m_face->face) != 0) {
         FontUnusable(path, "not a font FreeType can open");
     }
     if (FT_Set_Pixel_Sizes(m_face->face, 0, static_cast<FT_UInt>(pixelSize)) != 0) {
