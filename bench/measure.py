@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Measures pyatnashki and a reference fifteen puzzle side by side on a private Xvfb:
-start to first window mapped, resident memory, CPU while idle, click to first changed pixel."""
+"""Measures pyatnashki, a reference fifteen puzzle and the floor (a bare Xlib program shaped like the
+game's window) side by side on a private Xvfb: start to first window mapped, start to that window's
+final picture, resident memory, CPU while idle, click to first changed pixel."""
 
 import argparse
 import ctypes
@@ -100,6 +101,8 @@ class Launched:
                 server = log.read()[-2000:]
             raise RuntimeError(f"{command[0]} showed no window; the X server said:\n{server}")
         self.map_ms, self.pid, self.window = float(words[1]), int(words[2]), int(words[3])
+        words = self.probe.stdout.readline().split()  # the probe watches the window until it settles
+        self.final_ms = float(words[1]) if len(words) == 2 and words[0] == "final" else float("nan")
 
     def stop(self):
         self.probe.stdin.close()
@@ -124,8 +127,15 @@ class Launched:
 class Pyatnashki:
     name = "pyatnashki"
 
-    def __init__(self, executable):
+    def __init__(self, executable, scale):
         self.command = [executable]
+        self.scale = scale
+
+    def prepare(self, bench):
+        folder = os.path.join(bench.env["XDG_CONFIG_HOME"], "pyatnashki")
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, "settings.ini"), "w") as settings:
+            settings.write(f"scale = {self.scale}\n")
 
     def start_playing(self, bench, launched):
         """Answers the name prompt and deals a game, so the clock runs; returns the main window."""
@@ -137,25 +147,29 @@ class Pyatnashki:
         wait_until(lambda: bench.xdotool("getwindowfocus") == [str(window)], 5, "the main window's focus")
         bench.xdotool("key", "F2")
         values = dict(line.split("=", 1) for line in bench.xdotool("getwindowgeometry", "--shell", str(window)))
-        menu = int(values["HEIGHT"]) - CLIENT_HEIGHT
+        menu = int(values["HEIGHT"]) // self.scale - CLIENT_HEIGHT
         self.menu = menu if 0 < menu < 60 else 19
         return window
 
     def cells(self):
         """Click points and the rectangle each one is expected to change: the sixteen tiles."""
+        k = self.scale
         for row in range(4):
             for column in range(4):
                 left, top = 11 + 45 * column, self.menu + 11 + 49 * row
-                yield left + 22, top + 24, (left, top, left + 45, top + 49)
+                yield (left + 22) * k, (top + 24) * k, (left * k, top * k, (left + 45) * k, (top + 49) * k)
 
     settle_seconds = 0.2
 
 
 class SgtFifteen:
-    name = "sgt-fifteen (reference)"
+    name = "sgt-fifteen"
 
     def __init__(self, executable):
         self.command = [executable]
+
+    def prepare(self, bench):
+        pass
 
     def start_playing(self, bench, launched):
         return launched.window
@@ -170,14 +184,41 @@ class SgtFifteen:
     settle_seconds = 0.5  # its slide is animated
 
 
+class Floor:
+    """bench/floor: the least an Xlib program shaped like the game's window does."""
+    name = "floor-fb"
+
+    def __init__(self, executable, scale):
+        self.command = [executable, str(scale)]
+        self.scale = scale
+
+    def prepare(self, bench):
+        pass
+
+    def start_playing(self, bench, launched):
+        return launched.window
+
+    def cells(self):
+        k = self.scale
+        for row in range(4):
+            for column in range(4):
+                left, top = 11 + 45 * column, 11 + 49 * row
+                yield (left + 22) * k, (top + 24) * k, (left * k, top * k, (left + 45) * k, (top + 49) * k)
+
+    settle_seconds = 0.2
+
+
 def measure_start(bench, programs, runs):
-    times = {program.name: [] for program in programs}
+    mapped = {program.name: [] for program in programs}
+    final = {program.name: [] for program in programs}
     for _ in range(runs):
-        for program in programs:  # alternating, so that a noisy moment hurts both alike
+        for program in programs:  # alternating, so that a noisy moment hurts all alike
             launched = bench.launch(program.command)
-            times[program.name].append(launched.map_ms)
+            mapped[program.name].append(launched.map_ms)
+            final[program.name].append(launched.final_ms)
             launched.stop()
-    return {name: statistics.median(values) for name, values in times.items()}
+    return ({name: statistics.median(values) for name, values in mapped.items()},
+            {name: statistics.median(values) for name, values in final.items()})
 
 
 def measure_running(bench, program, idle_seconds, clicks):
@@ -209,7 +250,9 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--game", required=True)
     parser.add_argument("--reference", required=True)
+    parser.add_argument("--floor", required=True)
     parser.add_argument("--probe", required=True)
+    parser.add_argument("--scale", type=int, default=1, help="the game's and the floor's pixel factor")
     parser.add_argument("--runs", type=int, default=10)
     parser.add_argument("--idle-seconds", type=int, default=30)
     parser.add_argument("--clicks", type=int, default=10)
@@ -217,11 +260,14 @@ def main():
     for signal_number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
         signal.signal(signal_number, lambda number, frame: sys.exit(128 + number))
 
-    programs = [Pyatnashki(arguments.game), SgtFifteen(arguments.reference)]
+    programs = [Pyatnashki(arguments.game, arguments.scale), SgtFifteen(arguments.reference),
+                Floor(arguments.floor, arguments.scale)]
     bench = Bench(arguments.probe)
     try:
-        print(f"start to first window mapped: {arguments.runs} runs each ...", flush=True)
-        start = measure_start(bench, programs, arguments.runs)
+        for program in programs:
+            program.prepare(bench)
+        print(f"start to first window mapped and to its final picture: {arguments.runs} runs each ...", flush=True)
+        mapped, final = measure_start(bench, programs, arguments.runs)
         running = {}
         for program in programs:
             print(f"{program.name}: memory, {arguments.idle_seconds} s idle, {arguments.clicks} clicks ...",
@@ -230,21 +276,27 @@ def main():
     finally:
         bench.close()
 
-    ours, reference = programs[0].name, programs[1].name
+    game, reference, floor = (program.name for program in programs)
     rows = [
-        (f"start to first window mapped, ms (median of {arguments.runs})", start[ours], start[reference],
-         "at most 1/3 of the reference"),
-        ("resident memory after start, MB", running[ours][0], running[reference][0], "under 10"),
-        (f"CPU time in {arguments.idle_seconds} s idle, ms", running[ours][1], running[reference][1],
-         "under 20"),
-        (f"click to first changed pixel, ms (median of {arguments.clicks})", running[ours][2],
-         running[reference][2], "under 5"),
+        (f"start to first window mapped, ms (median of {arguments.runs})", mapped),
+        (f"start to the first window's final picture, ms (median of {arguments.runs})", final),
+        ("resident memory after start, MB", {name: values[0] for name, values in running.items()}),
+        (f"CPU time in {arguments.idle_seconds} s idle, ms", {name: values[1] for name, values in running.items()}),
+        (f"click to first changed pixel, ms (median of {arguments.clicks})",
+         {name: values[2] for name, values in running.items()}),
     ]
+
+    def ratio(value, base):
+        return f"{value / base:.2f}" if base > 0 else "-"
+
     print()
-    print(f"| measure | {ours} | {reference} | target |")
-    print("|---|---:|---:|---|")
-    for label, mine, theirs, target in rows:
-        print(f"| {label} | {mine:.1f} | {theirs:.1f} | {target} |")
+    print(f"Pixel factor {arguments.scale} for {game} and {floor}.")
+    print()
+    print(f"| measure | {game} | {reference} | {floor} | {game} ÷ floor | {reference} ÷ floor |")
+    print("|---|---:|---:|---:|---:|---:|")
+    for label, values in rows:
+        print(f"| {label} | {values[game]:.1f} | {values[reference]:.1f} | {values[floor]:.1f} | "
+              f"{ratio(values[game], values[floor])} | {ratio(values[reference], values[floor])} |")
     return 0
 
 

@@ -1,6 +1,7 @@
 #!/bin/bash
-# Measures pyatnashki against the reference fifteen puzzle (sgt-fifteen) on a private Xvfb and prints a table.
-# Usage: bench/run.sh [--runs N] [--idle-seconds S] [--clicks N]; BUILD=folder picks another build folder.
+# Measures pyatnashki beside the reference fifteen puzzle (sgt-fifteen) and the floor (bench/floor, a bare
+# Xlib program shaped like the game's window) on a private Xvfb and prints a table.
+# Usage: bench/run.sh [--runs N] [--idle-seconds S] [--clicks N] [--scale N]; BUILD=folder picks another build folder.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -27,11 +28,15 @@ if [ ! -x "$game" ]; then
     cmake --build "$build" --target pyatnashki
 fi
 
-# The probe starts programs and clicks; plain Xlib, so it is built here rather than by CMake.
+# The probe starts programs and clicks, and the floor is the bare program to compare with; plain
+# Xlib both, so they are built here rather than by CMake.
 mkdir -p "$build/bench-probe"
 if [ ! -x "$build/bench-probe/xprobe" ] || [ "$root/bench/probe/XProbe.cpp" -nt "$build/bench-probe/xprobe" ]; then
     g++ -std=c++20 -O2 -Wall -Wextra -Werror "$root/bench/probe/XProbe.cpp" -o "$build/bench-probe/xprobe" -lX11 -ldl
 fi
+if [ ! -x "$build/bench-probe/floor" ] || [ "$root/bench/floor/Floor.cpp" -nt "$build/bench-probe/floor" ]; then
+    g++ -std=c++20 -O2 -Wall -Wextra -Werror "$root/bench/floor/Floor.cpp" -o "$build/bench-probe/floor" -lX11
+fi
 
 exec python3 "$root/bench/measure.py" --game "$game" --reference "$reference" \
-    --probe "$build/bench-probe/xprobe" "$@"
+    --floor "$build/bench-probe/floor" --probe "$build/bench-probe/xprobe" "$@"

@@ -1,4 +1,5 @@
-// Times a program from its start to its first mapped window, and a click to the first changed pixel.
+// Times a program from its start to its first mapped window and to that window's final picture,
+// and a click to the first changed pixel.
 // Built by bench/run.sh; only Xlib, and XTest loaded at run time (xdotool brings the library along).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -23,8 +24,15 @@ double NowMilliseconds() {
     return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-// launch PROGRAM ARGS...: starts the program, reports when its first top-level window is mapped,
-// then keeps it running until our standard input closes, and ends it.
+// A picture that stays this long is final: shorter than the blink of a caret (530 ms).
+constexpr double kQuietMilliseconds = 300;
+constexpr double kLongestWatch = 5000;
+
+std::vector<char> Capture(Display* display, Window window, int left, int top, int width, int height);
+
+// launch PROGRAM ARGS...: starts the program, reports when its first top-level window is mapped
+// and when that window got its final picture, then keeps the program running until our standard
+// input closes, and ends it.
 int Launch(Display* display, char** command) {
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     XSync(display, False);
@@ -38,17 +46,32 @@ int Launch(Display* display, char** command) {
         std::perror(command[0]);
         _exit(127);
     }
-    for (;;) {
+    Window mapped = None;
+    while (mapped == None) {
         XEvent event{};
         XNextEvent(display, &event);
         if (event.type == MapNotify && event.xmap.event == DefaultRootWindow(display) &&
             !event.xmap.override_redirect) {
-            std::printf("mapped %.3f %d %lu\n", NowMilliseconds() - start, static_cast<int>(child),
-                        event.xmap.window);
+            mapped = event.xmap.window;
+            std::printf("mapped %.3f %d %lu\n", NowMilliseconds() - start, static_cast<int>(child), mapped);
             std::fflush(stdout);
-            break;
         }
     }
+    // The final picture: the window is watched until it has not changed for a while; the time
+    // of its last change is when it got the picture it keeps.
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, mapped, &attributes);
+    std::vector<char> shown = Capture(display, mapped, 0, 0, attributes.width, attributes.height);
+    double changed = NowMilliseconds() - start;
+    for (double now = changed; now - changed < kQuietMilliseconds && now < kLongestWatch; now = NowMilliseconds() - start) {
+        std::vector<char> picture = Capture(display, mapped, 0, 0, attributes.width, attributes.height);
+        if (picture != shown) {
+            shown = std::move(picture);
+            changed = now;
+        }
+    }
+    std::printf("final %.3f\n", changed);
+    std::fflush(stdout);
     char buffer[64];
     while (read(STDIN_FILENO, buffer, sizeof buffer) > 0) {
     }
@@ -117,12 +140,15 @@ int Click(Display* display, char** arguments) {
 
 }  // namespace
 
+int IgnoreError(Display*, XErrorEvent*) { return 0; }  // a window that went while watched: no picture
+
 int main(int argc, char** argv) {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
         std::fprintf(stderr, "xprobe: cannot open display %s\n", XDisplayName(nullptr));
         return 1;
     }
+    XSetErrorHandler(IgnoreError);
     if (argc >= 3 && std::strcmp(argv[1], "launch") == 0) {
         return Launch(display, argv + 2);
     }
