@@ -13,6 +13,8 @@ missing=""
 command -v Xvfb >/dev/null || missing="$missing xvfb"
 command -v xdotool >/dev/null || missing="$missing xdotool"
 [ -x "$reference" ] || missing="$missing sgt-puzzles"
+# The probe loads the damage extension's library to see when a window gets its final picture.
+/sbin/ldconfig -p 2>/dev/null | grep -q 'libXdamage\.so\.1 ' || missing="$missing libxdamage1"
 if [ -n "$missing" ]; then
     echo "Installing:$missing"
     sudo=""

@@ -1,10 +1,11 @@
 // Times a program from its start to its first mapped window and to that window's final picture,
 // and a click to the first changed pixel.
-// Built by bench/run.sh; only Xlib, and XTest loaded at run time (xdotool brings the library along).
+// Built by bench/run.sh; only Xlib, and XTest and Damage loaded at run time (xdotool brings XTest along).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -28,12 +29,38 @@ double NowMilliseconds() {
 constexpr double kQuietMilliseconds = 300;
 constexpr double kLongestWatch = 5000;
 
-std::vector<char> Capture(Display* display, Window window, int left, int top, int width, int height);
+// The damage extension tells of every drawing into a window as it happens, which no polling of
+// the pixels can match for a large window. Loaded at run time, like XTest, with its documented
+// prototypes: XDamageQueryExtension and XDamageCreate (level 0 reports each drawn rectangle).
+struct DamageFunctions {
+    using QueryExtension = Bool (*)(Display*, int*, int*);
+    using Create = unsigned long (*)(Display*, Drawable, int);
+    QueryExtension queryExtension = nullptr;
+    Create create = nullptr;
+    int eventBase = 0;  // DamageNotify is the extension's first event; its drawable is xany.window
+};
+
+bool LoadDamage(Display* display, DamageFunctions& damage) {
+    void* library = dlopen("libXdamage.so.1", RTLD_NOW);
+    if (library == nullptr) {
+        std::fprintf(stderr, "xprobe: libXdamage.so.1 is missing (the package libxdamage1)\n");
+        return false;
+    }
+    damage.queryExtension = reinterpret_cast<DamageFunctions::QueryExtension>(dlsym(library, "XDamageQueryExtension"));
+    damage.create = reinterpret_cast<DamageFunctions::Create>(dlsym(library, "XDamageCreate"));
+    int errorBase = 0;
+    return damage.queryExtension != nullptr && damage.create != nullptr &&
+           damage.queryExtension(display, &damage.eventBase, &errorBase);
+}
 
 // launch PROGRAM ARGS...: starts the program, reports when its first top-level window is mapped
-// and when that window got its final picture, then keeps the program running until our standard
-// input closes, and ends it.
+// and when that window got its final picture (the last drawing into it before a quiet while),
+// then keeps the program running until our standard input closes, and ends it.
 int Launch(Display* display, char** command) {
+    DamageFunctions damage;
+    if (!LoadDamage(display, damage)) {
+        return 1;
+    }
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     XSync(display, False);
     const double start = NowMilliseconds();
@@ -47,28 +74,30 @@ int Launch(Display* display, char** command) {
         _exit(127);
     }
     Window mapped = None;
-    while (mapped == None) {
-        XEvent event{};
-        XNextEvent(display, &event);
-        if (event.type == MapNotify && event.xmap.event == DefaultRootWindow(display) &&
-            !event.xmap.override_redirect) {
-            mapped = event.xmap.window;
-            std::printf("mapped %.3f %d %lu\n", NowMilliseconds() - start, static_cast<int>(child), mapped);
-            std::fflush(stdout);
+    double changed = 0;
+    for (;;) {
+        while (XPending(display) > 0) {
+            XEvent event{};
+            XNextEvent(display, &event);
+            const double now = NowMilliseconds() - start;
+            if (event.type == CreateNotify && event.xcreatewindow.parent == DefaultRootWindow(display)) {
+                damage.create(display, event.xcreatewindow.window, 0);  // watched before anything is drawn
+            } else if (event.type == MapNotify && mapped == None && event.xmap.event == DefaultRootWindow(display) &&
+                       !event.xmap.override_redirect) {
+                mapped = event.xmap.window;
+                changed = now;
+                std::printf("mapped %.3f %d %lu\n", now, static_cast<int>(child), mapped);
+                std::fflush(stdout);
+            } else if (event.type == damage.eventBase && mapped != None && event.xany.window == mapped) {
+                changed = now;
+            }
         }
-    }
-    // The final picture: the window is watched until it has not changed for a while; the time
-    // of its last change is when it got the picture it keeps.
-    XWindowAttributes attributes{};
-    XGetWindowAttributes(display, mapped, &attributes);
-    std::vector<char> shown = Capture(display, mapped, 0, 0, attributes.width, attributes.height);
-    double changed = NowMilliseconds() - start;
-    for (double now = changed; now - changed < kQuietMilliseconds && now < kLongestWatch; now = NowMilliseconds() - start) {
-        std::vector<char> picture = Capture(display, mapped, 0, 0, attributes.width, attributes.height);
-        if (picture != shown) {
-            shown = std::move(picture);
-            changed = now;
+        const double now = NowMilliseconds() - start;
+        if (mapped != None && (now - changed >= kQuietMilliseconds || now >= kLongestWatch)) {
+            break;
         }
+        pollfd descriptor{ConnectionNumber(display), POLLIN, 0};
+        poll(&descriptor, 1, mapped == None ? -1 : static_cast<int>(kQuietMilliseconds - (now - changed)) + 1);
     }
     std::printf("final %.3f\n", changed);
     std::fflush(stdout);
