@@ -21,7 +21,9 @@ int main(int argc, char** argv) {
     XStoreName(display, window, "floor");
     XSelectInput(display, window, ExposureMask | ButtonPressMask);
     const Pixmap picture = XCreatePixmap(display, window, width, height, DefaultDepth(display, screen));
-    const GC gc = XCreateGC(display, window, 0, nullptr);
+    XGCValues values{};
+    values.graphics_exposures = False;  // copies from the pixmap need no NoExpose events
+    const GC gc = XCreateGC(display, window, GCGraphicsExposures, &values);
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height, 0xD4D0C8);
     XImage* image = XCreateImage(display, DefaultVisual(display, screen), DefaultDepth(display, screen), ZPixmap, 0,
                                  reinterpret_cast<char*>(pixels.data()), width, height, 32, width * 4);
