@@ -104,9 +104,10 @@ int MulDiv(int number, int numerator, int denominator) {
 
 RECT DialogUnitsToPixels(int x, int y, int cx, int cy) {
     RECT rect;
+    // Position and size are rounded each on its own, so equal sizes give equal pixels.
     rect.left = MulDiv(x, kBaseUnitX, 4);
-    rect.right = MulDiv(x + cx, kBaseUnitX, 4);
+    rect.right = rect.left + MulDiv(cx, kBaseUnitX, 4);
     rect.top = MulDiv(y, kBaseUnitY, 8);
-    rect.bottom = MulDiv(y + cy, kBaseUnitY, 8);
+    rect.bottom = rect.top + MulDiv(cy, kBaseUnitY, 8);
     return rect;
 }

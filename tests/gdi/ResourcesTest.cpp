@@ -21,19 +21,25 @@ TEST(Resources, MulDivRoundsHalvesAwayFromZero) {
 }
 
 TEST(Resources, DialogUnitsToPixels) {
-    // Tile-like squares of 30 x 30 dialog units. Each edge is converted on its own, so equal
-    // sizes in dialog units may differ by a pixel, as the last row shows.
+    // Tiles of 30 x 30 dialog units: the position and the size are rounded each on its own,
+    // so every tile has the same size wherever its corner lands between two pixels.
     const struct {
         int unit;
-        int x, y, height;
-    } tiles[] = {{7, 11, 11, 49}, {37, 56, 60, 49}, {67, 101, 109, 49}, {97, 146, 158, 48}};
+        int x;
+        int y;
+    } tiles[] = {{7, 11, 11}, {37, 56, 60}, {67, 101, 109}, {97, 146, 158}};
     for (const auto& entry : tiles) {
         const RECT rect = DialogUnitsToPixels(entry.unit, entry.unit, 30, 30);
         EXPECT_EQ(rect.left, entry.x) << entry.unit;
         EXPECT_EQ(rect.top, entry.y) << entry.unit;
         EXPECT_EQ(rect.right - rect.left, 45) << entry.unit;
-        EXPECT_EQ(rect.bottom - rect.top, entry.height) << entry.unit;
+        EXPECT_EQ(rect.bottom - rect.top, 49) << entry.unit;
     }
+    // The far edge is the sum of the rounded parts, not the rounded sum: 1.5 + 1.5 pixels
+    // across make 2 + 2, and 157.625 + 48.75 down make 158 + 49.
+    const RECT odd = DialogUnitsToPixels(1, 97, 1, 30);
+    EXPECT_EQ(odd.right, 4);
+    EXPECT_EQ(odd.bottom, 207);
     const RECT dialog = DialogUnitsToPixels(0, 0, 413, 358);
     EXPECT_EQ(dialog.right, 620);
     EXPECT_EQ(dialog.bottom, 582);
