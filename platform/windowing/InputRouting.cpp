@@ -146,6 +146,13 @@ void WindowSystem::HandleMouse(const BackendEvent& event) {
             return;
         }
         target = window_system::InputTargetFromPoint(*topLevel, clientPoint);
+        // A control's edges are its non-client area: a press or a move there reaches no control
+        // procedure, so a tile's static edge neither focuses nor presses it.
+        const POINT targetOrigin = window_system::ClientOriginInFramebuffer(*target);
+        const POINT targetPoint{event.x - targetOrigin.x, event.y - targetOrigin.y};
+        if (target != topLevel && !CRect(window_system::ClientRect(*target)).PtInRect(targetPoint)) {
+            return;
+        }
     }
     if (target == nullptr || !target->IsEnabled()) {
         return;  // disabled windows, and every window under a modal one, get no input

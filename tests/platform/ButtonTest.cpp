@@ -46,6 +46,32 @@ TEST(Button, AClickCountsOnlyWhenReleasedOverTheButton) {
     EXPECT_EQ(tile->GetState() & BST_PUSHED, 0u);
 }
 
+TEST(Button, ItsStaticEdgeTakesNoPressButStillBelongsToIt) {
+    TestWindow window;
+    auto* tile = static_cast<CButton*>(window.Item(IDC_TEST_TILE));
+    CRect rect;
+    tile->GetWindowRect(&rect);
+    const POINT centre = rect.CenterPoint();
+    // Each side's one-pixel edge, and the first pixel inside it for contrast.
+    const POINT edges[] = {{rect.left, centre.y}, {rect.right - 1, centre.y}, {centre.x, rect.top}, {centre.x, rect.bottom - 1}};
+    HeadlessBackend& backend = window.session.Backend();
+    for (const POINT& edge : edges) {
+        backend.MoveMouse(edge);
+        backend.PressMouse(edge);
+        window.session.Pump();
+        EXPECT_EQ(tile->GetState() & (BST_PUSHED | BST_FOCUS), 0u) << edge.x << "," << edge.y;
+        backend.ReleaseMouse(edge);
+        window.session.Pump();
+        POINT client = edge;
+        window.dialog.ScreenToClient(&client);
+        EXPECT_EQ(window.dialog.ChildWindowFromPoint(client), tile) << edge.x << "," << edge.y;
+    }
+    EXPECT_TRUE(window.dialog.m_log.empty());
+
+    window.session.ClickAt(POINT{rect.left + 1, rect.top + 1});
+    EXPECT_THAT(window.dialog.m_log, ElementsAre("Tile"));
+}
+
 TEST(Button, AClickTakesTheFocusAndSpaceClicksTheFocusedButton) {
     TestWindow window;
     window.session.Click(window.Item(IDC_TEST_TILE));
