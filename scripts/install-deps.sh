@@ -4,7 +4,7 @@ set -eu
 
 packages="g++ cmake ninja-build pkg-config make libx11-dev libfreetype-dev libfontconfig-dev \
 libsystemd-dev libpng-dev libgtest-dev libbenchmark-dev fonts-liberation2 xvfb xdotool x11-utils \
-x11-apps python3 dbus-daemon clang valgrind"
+x11-apps openbox python3 dbus-daemon clang valgrind"
 
 missing=""
 for package in $packages; do

@@ -31,6 +31,11 @@ struct SurfaceDescription {
     int width = 0;
     int height = 0;
     bool decorated = true; // false: no title bar from the window manager
+    // What the window manager may offer besides moving: the close button (and Alt+F4) and
+    // minimising. The size is fixed: no resizing, maximising or full screen.
+    bool closeBox = true;
+    bool minimizeBox = false;
+    bool dialog = false;   // a dialog or message box rather than an application's main window
     int owner = 0;         // the surface this one is transient for; 0 for none
     const Image* icon = nullptr;
 };

@@ -117,6 +117,7 @@ inline constexpr DWORD WS_SYSMENU = 0x00080000;
 inline constexpr DWORD WS_GROUP = 0x00020000;
 inline constexpr DWORD WS_TABSTOP = 0x00010000;
 inline constexpr DWORD WS_MINIMIZE = 0x20000000;
+inline constexpr DWORD WS_MINIMIZEBOX = 0x00020000;  // top-level windows only; WS_GROUP on controls
 inline constexpr DWORD WS_EX_DLGMODALFRAME = 0x00000001;
 inline constexpr DWORD WS_EX_TRANSPARENT = 0x00000020;
 inline constexpr DWORD WS_EX_WINDOWEDGE = 0x00000100;

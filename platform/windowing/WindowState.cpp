@@ -99,6 +99,9 @@ void Show(Window& window, bool visible) {
                 description.width = window.rect.right - window.rect.left;
                 description.height = window.rect.bottom - window.rect.top;
                 description.decorated = IsDecorated(window);
+                description.closeBox = (window.style & WS_SYSMENU) != 0;
+                description.minimizeBox = (window.style & WS_MINIMIZEBOX) != 0;
+                description.dialog = window.kind == WindowKind::Dialog && (window.exStyle & WS_EX_APPWINDOW) == 0;
                 description.owner = window.owner != nullptr ? window.owner->Root()->top->surface : 0;
                 description.icon = window.top->bigIcon != nullptr ? window.top->bigIcon : window.top->smallIcon;
                 window.top->surface = backend.CreateSurface(description);

@@ -66,13 +66,16 @@ GameFixture::~GameFixture() {
     m_session.reset();
 }
 
-void GameFixture::Boot(const std::string& playerName) {
+void GameFixture::Boot(const std::string& playerName, std::function<void(ModalWindow&)> atPrompt) {
     // A second boot is the next run of the program: the first one's window goes first.
     if (m_game) {
         m_game->FinishModal();
         m_game.reset();
     }
-    m_session->WhenModal([playerName](ModalWindow& prompt) {
+    m_session->WhenModal([playerName, atPrompt](ModalWindow& prompt) {
+        if (atPrompt) {
+            atPrompt(prompt);
+        }
         prompt.Type(playerName);
         prompt.PressId(IDOK);
     });

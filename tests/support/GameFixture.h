@@ -5,6 +5,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -36,8 +37,8 @@ protected:
     ~GameFixture() override;
 
     // Runs start-up as the program does, the name prompt answered with `playerName`; a second
-    // call is the next run of the program.
-    void Boot(const std::string& playerName = "Вася");
+    // call is the next run of the program. `atPrompt` looks at the prompt before it is answered.
+    void Boot(const std::string& playerName = "Вася", std::function<void(ModalWindow&)> atPrompt = {});
 
     HeadlessSession& Session() { return *m_session; }
     CGameDlg& Game() { return *m_game; }

@@ -17,8 +17,17 @@ constexpr long BackendEventMask = ExposureMask | StructureNotifyMask | ButtonPre
                                   PointerMotionMask | LeaveWindowMask | KeyPressMask | KeyReleaseMask |
                                   FocusChangeMask;
 
-// The layout of the _MOTIF_WM_HINTS property: flags, functions, decorations, input mode, status.
+// The layout of the _MOTIF_WM_HINTS property: flags, functions, decorations, input mode, status;
+// and the bits of the functions and decorations that the game's windows can have.
+constexpr long MotifHintsFunctions = 1L << 0;
 constexpr long MotifHintsDecorations = 1L << 1;
+constexpr long MotifFunctionMove = 1L << 2;
+constexpr long MotifFunctionMinimize = 1L << 3;
+constexpr long MotifFunctionClose = 1L << 5;
+constexpr long MotifDecorationBorder = 1L << 1;
+constexpr long MotifDecorationTitle = 1L << 3;
+constexpr long MotifDecorationMenu = 1L << 4;
+constexpr long MotifDecorationMinimize = 1L << 5;
 constexpr int MotifHintsLength = 5;
 
 bool VisualIsRgb32(Display* display, const Visual* visual, int depth) {
@@ -65,6 +74,7 @@ X11Surface::X11Surface(Display* display, const X11Atoms& atoms, const SurfaceDes
     : m_display(display),
       m_atoms(atoms),
       m_ownerWindow(ownerWindow),
+      m_applicationName(applicationName),
       m_scale(scale),
       m_eventMask(BackendEventMask),
       m_width(std::max(description.width, 1)),
@@ -144,18 +154,33 @@ void X11Surface::SetWindowManagerProperties(const SurfaceDescription& descriptio
     XChangeProperty(m_display, m_window, m_atoms.netWmPid, XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&pid), 1);
 
-    const Atom windowType = m_ownerWindow != XlibNone ? m_atoms.netWmWindowTypeDialog : m_atoms.netWmWindowTypeNormal;
+    const Atom windowType =
+        description.dialog || m_ownerWindow != XlibNone ? m_atoms.netWmWindowTypeDialog : m_atoms.netWmWindowTypeNormal;
     XChangeProperty(m_display, m_window, m_atoms.netWmWindowType, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&windowType), 1);
 
     if (m_ownerWindow != XlibNone) {
         XSetTransientForHint(m_display, m_window, m_ownerWindow);
     }
-    if (!description.decorated) {
-        const std::array<long, MotifHintsLength> motifHints = {MotifHintsDecorations, 0, 0, 0, 0};
-        XChangeProperty(m_display, m_window, m_atoms.motifWmHints, m_atoms.motifWmHints, 32, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(motifHints.data()), MotifHintsLength);
+    // Exactly what the window's style allows: moving, and the close and minimise buttons where
+    // it has them. With the fixed size above, no resizing, maximising or full screen is offered.
+    long functions = MotifFunctionMove;
+    long decorations = 0;
+    if (description.decorated) {
+        decorations = MotifDecorationBorder | MotifDecorationTitle;
     }
+    if (description.closeBox) {
+        functions |= MotifFunctionClose;
+        decorations |= description.decorated ? MotifDecorationMenu : 0;
+    }
+    if (description.minimizeBox) {
+        functions |= MotifFunctionMinimize;
+        decorations |= description.decorated ? MotifDecorationMinimize : 0;
+    }
+    const std::array<long, MotifHintsLength> motifHints = {MotifHintsFunctions | MotifHintsDecorations, functions,
+                                                           decorations, 0, 0};
+    XChangeProperty(m_display, m_window, m_atoms.motifWmHints, m_atoms.motifWmHints, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(motifHints.data()), MotifHintsLength);
 }
 
 void X11Surface::AttachInputContext(const X11InputMethod& inputMethod) {
@@ -170,7 +195,9 @@ void X11Surface::AttachInputContext(const X11InputMethod& inputMethod) {
     }
 }
 
-void X11Surface::SetTitle(const std::string& title) {
+void X11Surface::SetTitle(const std::string& caption) {
+    // A window without a caption (the name prompt) still has a name on the window manager's lists.
+    const std::string title = caption.empty() ? m_applicationName : caption;
     XChangeProperty(m_display, m_window, m_atoms.netWmName, m_atoms.utf8String, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
     // WM_NAME for window managers that predate _NET_WM_NAME: Latin-1 as STRING where the title

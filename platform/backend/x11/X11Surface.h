@@ -60,6 +60,7 @@ private:
     const X11Atoms& m_atoms;
     XWindow m_window = XlibNone;
     XWindow m_ownerWindow = XlibNone;
+    std::string m_applicationName;  // also the title of a window without a caption
     GC m_gc = nullptr;
     XIC m_inputContext = nullptr;
     int m_scale;

@@ -40,6 +40,25 @@ std::vector<unsigned long> LongProperty(Display* display, XWindow window, const 
     return values;
 }
 
+// The bits of _MOTIF_WM_HINTS: functions, then decorations.
+constexpr unsigned long kMotifMove = 1u << 2;
+constexpr unsigned long kMotifMinimize = 1u << 3;
+constexpr unsigned long kMotifClose = 1u << 5;
+constexpr unsigned long kMotifBorder = 1u << 1;
+constexpr unsigned long kMotifTitle = 1u << 3;
+constexpr unsigned long kMotifMenu = 1u << 4;
+
+// The name of the one atom in `atoms`; "" unless there is exactly one.
+std::string AtomName(Display* display, const std::vector<unsigned long>& atoms) {
+    if (atoms.size() != 1) {
+        return "";
+    }
+    char* name = XGetAtomName(display, atoms[0]);
+    std::string result = name != nullptr ? name : "";
+    XFree(name);
+    return result;
+}
+
 // The WM_NAME property as its type's name and its bytes.
 std::pair<std::string, std::string> WmName(Display* display, XWindow window) {
     Atom type = XlibNone;
@@ -108,7 +127,13 @@ TEST_F(X11BackendTest, MainWindowCarriesTitleClassIconAndFixedSize) {
 
     XWindow owner = XlibNone;
     EXPECT_EQ(XGetTransientForHint(m_display, window, &owner), 0) << "a main window has no owner";
-    EXPECT_TRUE(LongProperty(m_display, window, "_MOTIF_WM_HINTS").empty()) << "a main window keeps its frame";
+    EXPECT_EQ(AtomName(m_display, LongProperty(m_display, window, "_NET_WM_WINDOW_TYPE")), "_NET_WM_WINDOW_TYPE_NORMAL");
+    // A frame with a title and the close button; moving and closing, nothing more.
+    const std::vector<unsigned long> motif = LongProperty(m_display, window, "_MOTIF_WM_HINTS");
+    ASSERT_EQ(motif.size(), 5u);
+    EXPECT_EQ(motif[0], 3u) << "functions and decorations are given";
+    EXPECT_EQ(motif[1], kMotifMove | kMotifClose);
+    EXPECT_EQ(motif[2], kMotifBorder | kMotifTitle | kMotifMenu);
 
     EXPECT_EQ(WmName(m_display, window), std::make_pair(std::string("UTF8_STRING"), std::string("Игра")));
 
@@ -133,6 +158,23 @@ TEST_F(X11BackendTest, BorderlessDialogIsTransientForItsOwnerAndUndecorated) {
     ASSERT_EQ(motif.size(), 5u);
     EXPECT_EQ(motif[0] & 2u, 2u) << "the decorations field is given";
     EXPECT_EQ(motif[2], 0u) << "no decorations";
+    EXPECT_EQ(AtomName(m_display, LongProperty(m_display, dialog, "_NET_WM_WINDOW_TYPE")), "_NET_WM_WINDOW_TYPE_DIALOG");
+}
+
+TEST_F(X11BackendTest, AnOwnerlessPromptWithoutCaptionIsADialogNamedAfterTheGame) {
+    OpenBackend();
+    SurfaceDescription description = Description("", 60, 40);
+    description.decorated = false;
+    description.dialog = true;
+    description.minimizeBox = true;  // a style bit a window manager may see even without a frame
+    ShowFilledSurface(description, Teal);
+    const XWindow prompt = FindWindow("pyatnashki");
+    ASSERT_NE(prompt, XlibNone);
+    EXPECT_EQ(AtomName(m_display, LongProperty(m_display, prompt, "_NET_WM_WINDOW_TYPE")), "_NET_WM_WINDOW_TYPE_DIALOG");
+    const std::vector<unsigned long> motif = LongProperty(m_display, prompt, "_MOTIF_WM_HINTS");
+    ASSERT_EQ(motif.size(), 5u);
+    EXPECT_EQ(motif[1], kMotifMove | kMotifClose | kMotifMinimize);
+    EXPECT_EQ(motif[2], 0u) << "borderless as its template says";
 }
 
 TEST_F(X11BackendTest, PresentShowsTheDamagedPartAndExposeRestoresIt) {

@@ -47,7 +47,8 @@ int X11Fixture::ShowFilledSurface(SurfaceDescription description, std::uint32_t 
     XWindowAttributes attributes{};
     while (std::chrono::steady_clock::now() < deadline) {
         PumpFor(10);
-        const XWindow window = FindWindow(description.title);
+        // A window without a caption is named after the game.
+        const XWindow window = FindWindow(description.title.empty() ? "pyatnashki" : description.title);
         if (window != XlibNone && XGetWindowAttributes(m_display, window, &attributes) != 0 &&
             attributes.map_state == IsViewable) {
             PumpFor(20);  // the Expose that follows the map
