@@ -2,22 +2,25 @@
 #include "windows/DialogName.h"
 
 #include "platform/base/ProgrammerError.h"
+#include "platform/base/Scale.h"
 #include "platform/classlib/CPaintDC.h"
 #include "platform/classlib/DataExchange.h"
 #include "res/resource.h"
 
 namespace {
 
-// The template has no buttons: they are placed here in client pixels, below the edit.
+// The template has no buttons: they are placed here in client pixels at factor 1, below the
+// edit; at other factors these places follow the dialog's units, as the template's controls do.
 constexpr DWORD kPictureButtonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW;
 constexpr POINT kOkCorner{10, 70};
 constexpr POINT kCancelCorner{120, 70};
-// A client point that lies inside the prompt label at the fixed dialog base units.
+// A client point that lies inside the prompt label, at factor 1.
 constexpr POINT kPromptProbe{30, 30};
 
 void CreatePictureButton(CBitmapButton& button, CWnd* parent, UINT id, POINT corner, UINT upId,
                          UINT pressedId) {
-    const RECT rect{corner.x, corner.y, corner.x, corner.y};
+    const POINT place = scale::DesignPoint(corner);
+    const RECT rect{place.x, place.y, place.x, place.y};
     const BOOL created = button.Create(nullptr, kPictureButtonStyle, rect, parent, id);
     Require(created, "the name dialog could not create its picture button");
     // Focused and disabled look like the up picture.
@@ -67,7 +70,7 @@ void CDialogName::OnPaint() {
     dialogContext.FillRect(&client, &brush);
 
     // The label is painted here in place of its own grey look, so the prompt stands on navy.
-    CWnd* label = ChildWindowFromPoint(kPromptProbe);
+    CWnd* label = ChildWindowFromPoint(scale::DesignPoint(kPromptProbe));
     {
         CPaintDC labelContext(label);
         CRect labelRect;

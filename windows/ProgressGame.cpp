@@ -1,6 +1,7 @@
 // CProgressGame: the percentage bar, painted as a flat bar on a fixed scale with a centred text.
 #include "windows/ProgressGame.h"
 
+#include "platform/base/Scale.h"
 #include "platform/classlib/CPaintDC.h"
 
 const MessageMap* CProgressGame::GetThisMessageMap() {
@@ -18,9 +19,11 @@ void CProgressGame::OnPaint() {
     GetClientRect(&client);
     const int position = static_cast<int>(SendMessage(PBM_GETPOS));
 
-    // The scale is fixed: the bar is 175 pixels wide at 100 whatever the control's width.
+    // The scale is fixed: the bar is 175 pixels wide at 100 whatever the control's width (at
+    // factor 1; at others those pixels follow the dialog's units, as the control's width does).
     RECT bar;
-    SetRect(&bar, client.left, client.top, static_cast<int>(position * kPixelsPerPercent), client.bottom);
+    SetRect(&bar, client.left, client.top, static_cast<int>(scale::DesignWidth(position * kPixelsPerPercent)),
+            client.bottom);
     dc.FillRect(&bar, &brush);
 
     CString text;

@@ -49,6 +49,14 @@ public:
     virtual std::time_t CalendarTime() = 0;
 
     virtual SIZE ScreenSize() = 0;
+    // The part of the screen windows keep to: the screen less the desktop's panels.
+    virtual RECT WorkArea() {
+        const SIZE screen = ScreenSize();
+        return RECT{0, 0, screen.cx, screen.cy};
+    }
+    // The factor the window system draws at, 1 to 4 in steps of 0.25; the backend shows the
+    // framebuffers as they are, one pixel for one pixel.
+    virtual double ScaleFactor() { return 1.0; }
     // Surfaces are top-level windows; ids start at 1.
     virtual int CreateSurface(const SurfaceDescription& description) = 0;
     virtual void DestroySurface(int surface) = 0;

@@ -1,6 +1,9 @@
-// Image: pixel storage and the decoder of the uncompressed BMP files that resources are made of.
+// Image: pixel storage, the decoder of the uncompressed BMP files that resources are made of,
+// and sharp resampling for other scale factors.
 #include "platform/base/Image.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -117,4 +120,65 @@ Image Image::FromBmp(std::span<const unsigned char> fileBytes, Transparency tran
         }
     }
     return image;
+}
+
+namespace {
+
+// The four weights of a Catmull-Rom cubic for a point `t` (0 to 1) past the second sample.
+void CubicWeights(double t, double weights[4]) {
+    const double t2 = t * t;
+    const double t3 = t2 * t;
+    weights[0] = 0.5 * (-t3 + 2 * t2 - t);
+    weights[1] = 0.5 * (3 * t3 - 5 * t2 + 2);
+    weights[2] = 0.5 * (-3 * t3 + 4 * t2 + t);
+    weights[3] = 0.5 * (t3 - t2);
+}
+
+}  // namespace
+
+std::uint32_t SampleSharp(const Image& image, double x, double y) {
+    if (image.IsEmpty()) {
+        return 0;
+    }
+    const double floorX = std::floor(x);
+    const double floorY = std::floor(y);
+    double weightsX[4];
+    double weightsY[4];
+    CubicWeights(x - floorX, weightsX);
+    CubicWeights(y - floorY, weightsY);
+    const int left = static_cast<int>(floorX) - 1;
+    const int top = static_cast<int>(floorY) - 1;
+    double sums[4] = {0, 0, 0, 0};  // alpha, red, green, blue
+    for (int row = 0; row < 4; ++row) {
+        const int sourceY = std::clamp(top + row, 0, image.Height() - 1);
+        for (int column = 0; column < 4; ++column) {
+            const int sourceX = std::clamp(left + column, 0, image.Width() - 1);
+            const std::uint32_t pixel = image.Pixel(sourceX, sourceY);
+            const double weight = weightsX[column] * weightsY[row];
+            for (int channel = 0; channel < 4; ++channel) {
+                sums[channel] += weight * static_cast<double>((pixel >> (24 - 8 * channel)) & 0xFF);
+            }
+        }
+    }
+    std::uint32_t result = 0;
+    for (int channel = 0; channel < 4; ++channel) {
+        const auto value = static_cast<std::uint32_t>(std::clamp(std::lround(sums[channel]), 0L, 255L));
+        result |= value << (24 - 8 * channel);
+    }
+    return result;
+}
+
+Image ResampleSharp(const Image& source, int width, int height) {
+    Image result(std::max(width, 0), std::max(height, 0));
+    if (source.IsEmpty() || result.IsEmpty()) {
+        return result;
+    }
+    const double stepX = static_cast<double>(source.Width()) / width;
+    const double stepY = static_cast<double>(source.Height()) / height;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            result.SetPixel(x, y, SampleSharp(source, (x + 0.5) * stepX - 0.5, (y + 0.5) * stepY - 0.5));
+        }
+    }
+    return result;
 }

@@ -33,6 +33,13 @@ private:
     std::vector<std::uint32_t> m_pixels;
 };
 
+// The colour at a point between pixel centres (pixel x's centre is at x): a Catmull-Rom cubic
+// in each direction, which keeps edges sharp where a linear blend would soften them; the
+// edge pixels repeat beyond the image.
+std::uint32_t SampleSharp(const Image& image, double x, double y);
+// The whole image at another size, each output pixel sampled at its centre's place.
+Image ResampleSharp(const Image& source, int width, int height);
+
 inline std::uint32_t ArgbFromColorref(COLORREF color) {
     return 0xFF000000u | (static_cast<std::uint32_t>(GetRValue(color)) << 16) |
            (static_cast<std::uint32_t>(GetGValue(color)) << 8) | static_cast<std::uint32_t>(GetBValue(color));

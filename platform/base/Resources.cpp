@@ -1,5 +1,6 @@
 // The registry of resource tables, lookups by id, and the conversion of dialog units to pixels.
 #include "platform/base/Resources.h"
+#include "platform/base/Scale.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -103,11 +104,15 @@ int MulDiv(int number, int numerator, int denominator) {
 }
 
 RECT DialogUnitsToPixels(int x, int y, int cx, int cy) {
+    return DialogUnitsToPixels(x, y, cx, cy, scale::DialogBaseUnits());
+}
+
+RECT DialogUnitsToPixels(int x, int y, int cx, int cy, SIZE baseUnits) {
     RECT rect;
     // Position and size are rounded each on its own, so equal sizes give equal pixels.
-    rect.left = MulDiv(x, kBaseUnitX, 4);
-    rect.right = rect.left + MulDiv(cx, kBaseUnitX, 4);
-    rect.top = MulDiv(y, kBaseUnitY, 8);
-    rect.bottom = rect.top + MulDiv(cy, kBaseUnitY, 8);
+    rect.left = MulDiv(x, baseUnits.cx, 4);
+    rect.right = rect.left + MulDiv(cx, baseUnits.cx, 4);
+    rect.top = MulDiv(y, baseUnits.cy, 8);
+    rect.bottom = rect.top + MulDiv(cy, baseUnits.cy, 8);
     return rect;
 }

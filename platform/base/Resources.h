@@ -91,8 +91,10 @@ const StringResource* FindStringResource(UINT id);
 const BinaryResource* FindBitmapResource(UINT id);
 const BinaryResource* FindIconResource(UINT id);
 
-// Dialog units to pixels with the fixed base units of the dialog font (6 x 13 pixels).
+// Dialog units to pixels with the base units of the dialog font: 6 x 13 pixels at factor 1,
+// those of the font's size at the current factor otherwise (see Scale.h).
 inline constexpr int kBaseUnitX = 6;
 inline constexpr int kBaseUnitY = 13;
 int MulDiv(int number, int numerator, int denominator);  // rounded to the nearest, as the classic one
 RECT DialogUnitsToPixels(int x, int y, int cx, int cy);
+RECT DialogUnitsToPixels(int x, int y, int cx, int cy, SIZE baseUnits);

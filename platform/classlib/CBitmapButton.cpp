@@ -1,6 +1,7 @@
 // CBitmapButton: an owner-drawn button that shows its up, pressed, focused or disabled picture.
 #include "platform/classlib/CBitmapButton.h"
 
+#include "platform/base/Scale.h"
 #include "platform/graphics/DC.h"
 #include "platform/base/ProgrammerError.h"
 
@@ -27,7 +28,9 @@ BOOL CBitmapButton::LoadBitmaps(UINT upId, UINT pressedId, UINT focusedId, UINT 
 
 void CBitmapButton::SizeToContent() {
     Require(m_bitmap.GetSafeHandle() != nullptr, "SizeToContent needs the up picture: call LoadBitmaps first");
-    const SIZE size = m_bitmap.GetSize();
+    // The picture's size as the dialog's units take it to the current factor.
+    const SIZE designSize = m_bitmap.GetSize();
+    const SIZE size = scale::DesignSize(designSize.cx, designSize.cy);
     CRect rect;
     GetWindowRect(&rect);
     GetParent()->ScreenToClient(&rect);
@@ -45,6 +48,13 @@ void CBitmapButton::DrawItem(DRAWITEMSTRUCT* drawItem) {
         picture = &m_bitmapFocus;
     }
     if (picture->GetSafeHandle() != nullptr && drawItem->pDC != nullptr) {
-        drawItem->pDC->DrawImage(drawItem->rcItem.left, drawItem->rcItem.top, picture->GetSafeHandle());
+        const Image& source = *picture->GetSafeHandle();
+        const SIZE size = scale::DesignSize(source.Width(), source.Height());
+        if (size.cx == source.Width() && size.cy == source.Height()) {
+            drawItem->pDC->DrawImage(drawItem->rcItem.left, drawItem->rcItem.top, &source);
+        } else {
+            const Image scaled = ResampleSharp(source, size.cx, size.cy);
+            drawItem->pDC->DrawImage(drawItem->rcItem.left, drawItem->rcItem.top, &scaled);
+        }
     }
 }

@@ -1,9 +1,11 @@
 // CDialog: dialogs made from templates, their modal loop, and the default OK and Cancel.
 #include "platform/classlib/CDialog.h"
 
+#include "platform/windowing/MenuBar.h"
 #include "platform/windowing/Menu.h"
 #include "platform/base/ProgrammerError.h"
 #include "platform/base/Resources.h"
+#include "platform/base/Scale.h"
 #include "platform/classlib/CWinApp.h"
 #include "platform/windowing/WindowSystem.h"
 
@@ -28,12 +30,18 @@ void CreateTemplateControl(Window& dialog, const DialogItemTemplate& item, UINT 
     Window* control = window_system::CreateWindowRecord(KindOf(item.windowClass), CString(item.text),
                                                         item.style | WS_CHILD | WS_VISIBLE, item.exStyle, rect,
                                                         &dialog, nullptr, item.id);
+    control->dialogUnits = RECT{item.x, item.y, item.x + item.cx, item.y + item.cy};
     if (control->kind == WindowKind::Static && control->StaticType() == SS_BITMAP && item.imageId != 0) {
         const BinaryResource* bitmap = FindBitmapResource(item.imageId);
         if (bitmap == nullptr) {
             FailProgrammerError("dialog %u: bitmap %u of its picture is missing", templateId, item.imageId);
         }
-        control->picture.ownedImage = std::make_unique<Image>(Image::FromBmp(bitmap->bytes));
+        // The picture at the size the dialog's units give it at the current factor.
+        const Image picture = Image::FromBmp(bitmap->bytes);
+        const SIZE scaled = scale::DesignSize(picture.Width(), picture.Height());
+        control->picture.ownedImage = std::make_unique<Image>(
+            scaled.cx == picture.Width() && scaled.cy == picture.Height() ? picture
+                                                                         : ResampleSharp(picture, scaled.cx, scaled.cy));
         control->picture.image = control->picture.ownedImage.get();
         // A picture static takes the size of its picture, as the classic control does.
         const RECT insets = window_system::EdgeInsets(*control);
@@ -172,6 +180,13 @@ void CDialog::OnOK() {
 void CDialog::OnCancel() { EndDialog(IDCANCEL); }
 
 BOOL CDialog::CreateDialogWindow(CWnd* owner) { return CreateFromTemplate(owner); }
+
+SIZE CDialog::TemplateWindowSize(const DialogTemplate& dialogTemplate) {
+    // A captioned window's frame is the window manager's; the menu bar is ours.
+    Require((dialogTemplate.style & WS_CAPTION) == WS_CAPTION, "only a captioned template is measured before it is made");
+    const RECT client = DialogUnitsToPixels(0, 0, dialogTemplate.cx, dialogTemplate.cy);
+    return SIZE{client.right, client.bottom + (dialogTemplate.menuId != 0 ? menu_bar::BarHeight() : 0)};
+}
 
 BOOL CDialog::CreateFromTemplate(CWnd* owner) {
     const DialogTemplate& dialogTemplate = GetDialogTemplate(m_templateId);

@@ -1,6 +1,7 @@
 // CDialog: a window made from a dialog template, shown modally or modelessly.
 #pragma once
 
+#include "platform/base/Resources.h"
 #include "platform/classlib/CWnd.h"
 
 class CDialog : public CWnd {
@@ -9,6 +10,9 @@ public:
     ~CDialog() override;
 
     static const MessageMap* GetThisMessageMap();
+    // The pixel size of the window a captioned template makes at the current scale factor,
+    // without the frame the window manager adds.
+    static SIZE TemplateWindowSize(const DialogTemplate& dialogTemplate);
     const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
 
     // Shows the dialog modally: the owner (the parent given, else the application's main

@@ -87,8 +87,7 @@ void CWnd::CenterWindow(CWnd* alternateOwner) {
     if (owner != nullptr && owner->Root()->IsVisible()) {
         area = window_system::WindowRectOnScreen(*owner->Root());
     } else {
-        const SIZE screen = WindowSystem::Current().GetBackend().ScreenSize();
-        area = RECT{0, 0, screen.cx, screen.cy};
+        area = WindowSystem::Current().GetBackend().WorkArea();
     }
     const RECT own = window_system::WindowRectOnScreen(window);
     const int width = own.right - own.left;
@@ -96,9 +95,10 @@ void CWnd::CenterWindow(CWnd* alternateOwner) {
     int x = (area.left + area.right - width) / 2;
     int y = (area.top + area.bottom - height) / 2;
     if (window.IsTopLevel()) {
-        const SIZE screen = WindowSystem::Current().GetBackend().ScreenSize();
-        x = std::max(0, std::min(x, screen.cx - width));
-        y = std::max(0, std::min(y, screen.cy - height));
+        // A window kept to the work area, its top-left first where it is too large for it.
+        const RECT work = WindowSystem::Current().GetBackend().WorkArea();
+        x = std::max(work.left, std::min(x, work.right - width));
+        y = std::max(work.top, std::min(y, work.bottom - height));
         window_system::Move(window, RECT{x, y, x + width, y + height}, true);
     } else {
         POINT corner{x, y};

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/base/Scale.h"
 #include "platform/graphics/ClassicLook.h"
 #include "platform/graphics/ControlText.h"
 #include "platform/classlib/CPaintDC.h"
@@ -12,16 +13,17 @@
 
 namespace {
 
-constexpr int kMargin = 11;
-constexpr int kIconGap = 12;
-constexpr int kTextWidthLimit = 400;
-constexpr int kButtonWidth = 75;
-constexpr int kButtonHeight = 23;
-constexpr int kButtonGap = 6;
-constexpr int kButtonsAbove = 14;
+// The box's measures at factor 1; each is taken in proportion at the current factor.
+int Margin() { return scale::Pixels(11); }
+int IconGap() { return scale::Pixels(12); }
+int TextWidthLimit() { return scale::Pixels(400); }
+int ButtonWidth() { return scale::Pixels(75); }
+int ButtonHeight() { return scale::Pixels(23); }
+int ButtonGap() { return scale::Pixels(6); }
+int ButtonsAbove() { return scale::Pixels(14); }
 // Room the frame and the caption take around the client area, with some to spare.
-constexpr int kFrameWidth = 16;
-constexpr int kFrameHeight = 48;
+int FrameWidth() { return scale::Pixels(16); }
+int FrameHeight() { return scale::Pixels(48); }
 
 classic::MessageIcon IconKind(UINT icon) {
     switch (icon) {
@@ -75,15 +77,15 @@ std::vector<CString> MessageBoxDialog::ButtonCaptions() const {
 
 BOOL MessageBoxDialog::CreateDialogWindow(CWnd* owner) {
     const bool hasIcon = IconKind(Icon()) != classic::MessageIcon::None;
-    const int iconSize = hasIcon ? classic::kMessageIconSize : 0;
-    const int textLeft = kMargin + (hasIcon ? iconSize + kIconGap : 0);
+    const int iconSize = hasIcon ? scale::Pixels(classic::kMessageIconSize) : 0;
+    const int textLeft = Margin() + (hasIcon ? iconSize + IconGap() : 0);
     // Measure the text as the static will draw it, wrapped to the widest line a box allows and
     // that the screen holds; a text taller than the screen shows as much of itself as fits.
     const SIZE screen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    const int widthLimit = std::clamp(screen.cx - textLeft - kMargin - kFrameWidth, 1, kTextWidthLimit);
+    const int widthLimit = std::clamp(screen.cx - textLeft - Margin() - FrameWidth(), 1, TextWidthLimit());
     const int lineHeight = Font::Default().Height();
     const int linesLimit = std::max(
-        1, (screen.cy - kFrameHeight - kMargin - kButtonsAbove - kButtonHeight - kMargin) / lineHeight);
+        1, (screen.cy - FrameHeight() - Margin() - ButtonsAbove() - ButtonHeight() - Margin()) / lineHeight);
     Image scratch(1, 1);
     CDC measure(&scratch, POINT{0, 0}, RECT{0, 0, 1, 1});
     std::vector<CString> lines = LayoutLines(measure, m_text, widthLimit, Wrap::WordsAndInsideWords);
@@ -95,12 +97,12 @@ BOOL MessageBoxDialog::CreateDialogWindow(CWnd* owner) {
         textWidth = std::max(textWidth, measure.GetTextExtent(line).cx);
     }
     const int textHeight = static_cast<int>(lines.size()) * lineHeight;
-    const int textTop = kMargin + std::max(0, (iconSize - textHeight) / 2);
+    const int textTop = Margin() + std::max(0, (iconSize - textHeight) / 2);
     const std::vector<ButtonSpec> buttons = ButtonsOf(HasYesNo());
-    const int buttonsWidth = static_cast<int>(buttons.size()) * (kButtonWidth + kButtonGap) - kButtonGap;
-    const int clientWidth = std::max(textLeft + textWidth + kMargin, buttonsWidth + 2 * kMargin);
-    const int buttonsTop = std::max(kMargin + iconSize, textTop + textHeight) + kButtonsAbove;
-    const int clientHeight = buttonsTop + kButtonHeight + kMargin;
+    const int buttonsWidth = static_cast<int>(buttons.size()) * (ButtonWidth() + ButtonGap()) - ButtonGap();
+    const int clientWidth = std::max(textLeft + textWidth + Margin(), buttonsWidth + 2 * Margin());
+    const int buttonsTop = std::max(Margin() + iconSize, textTop + textHeight) + ButtonsAbove();
+    const int clientHeight = buttonsTop + ButtonHeight() + Margin();
 
     Window* window = CreateTopLevelWindow(m_title, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
                                           WS_EX_DLGMODALFRAME, SIZE{clientWidth, clientHeight}, owner, 0);
@@ -113,9 +115,9 @@ BOOL MessageBoxDialog::CreateDialogWindow(CWnd* owner) {
         const DWORD type = index == 0 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
         window_system::CreateWindowRecord(WindowKind::Button, CString(buttons[index].caption),
                                           WS_CHILD | WS_VISIBLE | WS_TABSTOP | type, 0,
-                                          RECT{x, buttonsTop, x + kButtonWidth, buttonsTop + kButtonHeight}, window,
+                                          RECT{x, buttonsTop, x + ButtonWidth(), buttonsTop + ButtonHeight()}, window,
                                           nullptr, buttons[index].id);
-        x += kButtonWidth + kButtonGap;
+        x += ButtonWidth() + ButtonGap();
     }
     if (HasYesNo()) {
         // A question must be answered: its box cannot simply be closed.
@@ -137,7 +139,7 @@ BOOL MessageBoxDialog::CreateDialogWindow(CWnd* owner) {
 
 void MessageBoxDialog::OnPaint() {
     CPaintDC dc(this);
-    classic::DrawMessageIcon(dc, kMargin, kMargin, IconKind(Icon()));
+    classic::DrawMessageIcon(dc, Margin(), Margin(), IconKind(Icon()));
 }
 
 void MessageBoxDialog::OnYes() { EndDialog(IDYES); }

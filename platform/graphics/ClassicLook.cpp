@@ -4,19 +4,29 @@
 #include <array>
 #include <string_view>
 
+#include "platform/base/Scale.h"
 #include "platform/graphics/DC.h"
 
 namespace classic {
 
 namespace {
 
-// Draws a one-pixel frame and moves the rectangle inside it.
+// Draws a frame one line wide (round(factor) pixels) and moves the rectangle inside it.
 void Frame(CDC& dc, RECT& rect, COLORREF topLeft, COLORREF bottomRight) {
-    dc.Draw3dRect(rect, topLeft, bottomRight);
-    rect.left += 1;
-    rect.top += 1;
-    rect.right -= 1;
-    rect.bottom -= 1;
+    for (int pass = scale::Line(); pass > 0; --pass) {
+        dc.Draw3dRect(rect, topLeft, bottomRight);
+        rect.left += 1;
+        rect.top += 1;
+        rect.right -= 1;
+        rect.bottom -= 1;
+    }
+}
+
+// One pixel of a glyph drawn at factor 1 becomes this block at the current factor.
+void FillGlyphPixel(CDC& dc, int x, int y, int column, int row, COLORREF color) {
+    const RECT block{x + scale::Pixels(column), y + scale::Pixels(row), x + scale::Pixels(column + 1),
+                     y + scale::Pixels(row + 1)};
+    dc.FillSolidRect(block, color);
 }
 
 // The 12 x 12 radio glyph: 'S' shadow, 'H' highlight, 'D' dark shadow, 'F' face, 'W' the well,
@@ -45,7 +55,7 @@ void DrawPattern(CDC& dc, int x, int y, const std::array<std::string_view, Rows>
     for (std::size_t row = 0; row < Rows; ++row) {
         for (std::size_t column = 0; column < pattern[row].size(); ++column) {
             if (pattern[row][column] == 'X') {
-                dc.SetPixel(x + static_cast<int>(column), y + static_cast<int>(row), color);
+                FillGlyphPixel(dc, x, y, static_cast<int>(column), static_cast<int>(row), color);
             }
         }
     }
@@ -74,17 +84,22 @@ bool InTriangle(Point point, Point first, Point second, Point third) {
 }
 
 // Fills a shape with an outline of one pixel wherever a pixel's neighbour lies outside it.
+// The shapes are drawn at the icon's size at the current factor, outlines one line wide.
 template <typename Inside>
 void PaintShape(CDC& dc, int x, int y, Inside inside, COLORREF fill, COLORREF outline) {
+    const double factor = scale::Factor();
+    const int line = scale::Line();
     const auto at = [&](int column, int row) {
-        return inside(Point{column + 0.5, row + 0.5});
+        return inside(Point{(column + 0.5) / factor, (row + 0.5) / factor});
     };
-    for (int row = 0; row < kMessageIconSize; ++row) {
-        for (int column = 0; column < kMessageIconSize; ++column) {
+    const int size = scale::Pixels(kMessageIconSize);
+    for (int row = 0; row < size; ++row) {
+        for (int column = 0; column < size; ++column) {
             if (!at(column, row)) {
                 continue;
             }
-            const bool edge = !at(column - 1, row) || !at(column + 1, row) || !at(column, row - 1) || !at(column, row + 1);
+            const bool edge = !at(column - line, row) || !at(column + line, row) || !at(column, row - line) ||
+                              !at(column, row + line);
             dc.SetPixel(x + column, y + row, edge ? outline : fill);
         }
     }
@@ -116,10 +131,12 @@ constexpr std::array<std::string_view, 14> kExclamationMark = {
 void DrawErrorIcon(CDC& dc, int x, int y) {
     PaintShape(dc, x, y, [](Point p) { return InEllipse(p, Point{17.5, 17.5}, 14.0, 14.0); }, kShadow, kShadow);
     PaintShape(dc, x, y, [](Point p) { return InEllipse(p, Point{15.5, 15.5}, 14.0, 14.0); }, kIconRed, kIconDarkRed);
-    for (int row = 0; row < kMessageIconSize; ++row) {
-        for (int column = 0; column < kMessageIconSize; ++column) {
-            const double u = column + 0.5 - 15.5;
-            const double v = row + 0.5 - 15.5;
+    const double factor = scale::Factor();
+    const int size = scale::Pixels(kMessageIconSize);
+    for (int row = 0; row < size; ++row) {
+        for (int column = 0; column < size; ++column) {
+            const double u = (column + 0.5) / factor - 15.5;
+            const double v = (row + 0.5) / factor - 15.5;
             const bool inCross = u >= -6.5 && u <= 6.5 && v >= -6.5 && v <= 6.5 && (u - v <= 1.5 && v - u <= 1.5);
             const bool inOtherArm = u >= -6.5 && u <= 6.5 && v >= -6.5 && v <= 6.5 && (u + v <= 1.5 && -u - v <= 1.5);
             if (inCross || inOtherArm) {
@@ -138,7 +155,7 @@ void DrawExclamationIcon(CDC& dc, int x, int y) {
     PaintShape(
         dc, x, y, [](Point p) { return InTriangle(p, Point{15.5, 0.5}, Point{0.5, 30.5}, Point{31.0, 30.5}); },
         kIconYellow, kText);
-    DrawPattern(dc, x + 14, y + 11, kExclamationMark, kText);
+    DrawPattern(dc, x + scale::Pixels(14), y + scale::Pixels(11), kExclamationMark, kText);
 }
 
 }  // namespace
@@ -154,7 +171,8 @@ RECT DrawPushButtonFrame(CDC& dc, const RECT& rect, Pressed pressed, Default isD
         // One shadow line, and the face where the unpressed button has its inner frame.
         Frame(dc, inner, kShadow, kShadow);
         dc.FillSolidRect(inner, kFace);
-        return RECT{inner.left + 1, inner.top + 1, inner.right - 1, inner.bottom - 1};
+        const int line = scale::Line();
+        return RECT{inner.left + line, inner.top + line, inner.right - line, inner.bottom - line};
     } else {
         Frame(dc, inner, kHighlight, kDarkShadow);
         Frame(dc, inner, kFace, kShadow);
@@ -198,15 +216,16 @@ void DrawGroupBox(CDC& dc, const RECT& rect, const CString& caption, Enabled ena
     if (caption.IsEmpty()) {
         return;
     }
-    const int textX = rect.left + kGroupCaptionIndent;
-    dc.FillSolidRect(RECT{textX - 2, rect.top, textX + textSize.cx + 2, rect.top + textSize.cy}, kFace);
+    const int textX = rect.left + scale::Pixels(kGroupCaptionIndent);
+    const int gap = scale::Pixels(2);
+    dc.FillSolidRect(RECT{textX - gap, rect.top, textX + textSize.cx + gap, rect.top + textSize.cy}, kFace);
     DrawText(dc, textX, rect.top, caption, enabled);
 }
 
 void DrawRadioButton(CDC& dc, const RECT& rect, const CString& caption, Checked checked, Pressed pressed,
                      Enabled enabled, Focused focused) {
     const int glyphX = rect.left;
-    const int glyphY = rect.top + (rect.bottom - rect.top - kRadioSize) / 2;
+    const int glyphY = rect.top + (rect.bottom - rect.top - scale::Pixels(kRadioSize)) / 2;
     // The well is white, and face-coloured while the button is held down or disabled.
     const COLORREF well = (pressed == Pressed::Yes || enabled == Enabled::No) ? kFace : kWindow;
     for (int row = 0; row < kRadioSize; ++row) {
@@ -220,17 +239,18 @@ void DrawRadioButton(CDC& dc, const RECT& rect, const CString& caption, Checked 
                 case 'W': color = well; break;
                 default: continue;
             }
-            dc.SetPixel(glyphX + column, glyphY + row, color);
+            FillGlyphPixel(dc, glyphX, glyphY, column, row, color);
         }
     }
     if (checked == Checked::Yes) {
-        DrawPattern(dc, glyphX + 4, glyphY + 4, kRadioDot, enabled == Enabled::Yes ? kText : kGrayText);
+        DrawPattern(dc, glyphX + scale::Pixels(4), glyphY + scale::Pixels(4), kRadioDot,
+                    enabled == Enabled::Yes ? kText : kGrayText);
     }
     if (caption.IsEmpty()) {
         return;
     }
     const CSize textSize = dc.GetTextExtent(caption);
-    const int textX = rect.left + kRadioSize + kRadioTextGap;
+    const int textX = rect.left + scale::Pixels(kRadioSize + kRadioTextGap);
     const int textY = rect.top + (rect.bottom - rect.top - textSize.cy) / 2;
     DrawText(dc, textX, textY, caption, enabled);
     if (focused == Focused::Yes) {
@@ -261,7 +281,7 @@ void DrawText(CDC& dc, int x, int y, const CString& text, Enabled enabled) {
         dc.TextOut(x, y, text);
     } else {
         const COLORREF previousColor = dc.SetTextColor(kHighlight);
-        dc.TextOut(x + 1, y + 1, text);
+        dc.TextOut(x + scale::Line(), y + scale::Line(), text);
         dc.SetTextColor(kGrayText);
         dc.TextOut(x, y, text);
         dc.SetTextColor(previousColor);
@@ -286,14 +306,14 @@ void DrawMessageIcon(CDC& dc, int x, int y, MessageIcon icon) {
             break;
         case MessageIcon::Question:
             DrawBalloonIcon(dc, x, y);
-            DrawPattern(dc, x + 11, y + 7, kQuestionMark, kIconBlue);
+            DrawPattern(dc, x + scale::Pixels(11), y + scale::Pixels(7), kQuestionMark, kIconBlue);
             break;
         case MessageIcon::Exclamation:
             DrawExclamationIcon(dc, x, y);
             break;
         case MessageIcon::Information:
             DrawBalloonIcon(dc, x, y);
-            DrawPattern(dc, x + 13, y + 7, kLetterI, kIconBlue);
+            DrawPattern(dc, x + scale::Pixels(13), y + scale::Pixels(7), kLetterI, kIconBlue);
             break;
     }
 }

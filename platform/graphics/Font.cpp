@@ -10,15 +10,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "platform/base/CString.h"
 #include "platform/base/Image.h"
+#include "platform/base/Scale.h"
 
 namespace {
 
 constexpr const char* kUsualFolder = "/usr/share/fonts/truetype/liberation2/";
-constexpr int kDefaultPixelSize = 11;
 
 // A horizontal stretch of set pixels of a glyph, relative to the pen on the baseline.
 struct Run {
@@ -175,15 +177,24 @@ struct Font::Face {
     }
 };
 
-const Font& Font::Default() {
-    static const Font font(FindFontFile("Liberation Sans", Weight::Regular), kDefaultPixelSize);
-    return font;
+namespace {
+
+// The dialog font at the current factor's size; each size is opened once and kept.
+const Font& DialogFont(Font::Weight weight) {
+    static std::map<std::pair<int, Font::Weight>, std::unique_ptr<Font>> fonts;
+    const int pixelSize = scale::FontPixels();
+    std::unique_ptr<Font>& font = fonts[{pixelSize, weight}];
+    if (!font) {
+        font = std::make_unique<Font>(FindFontFile("Liberation Sans", weight), pixelSize);
+    }
+    return *font;
 }
 
-const Font& Font::DefaultBold() {
-    static const Font font(FindFontFile("Liberation Sans", Weight::Bold), kDefaultPixelSize);
-    return font;
-}
+}  // namespace
+
+const Font& Font::Default() { return DialogFont(Weight::Regular); }
+
+const Font& Font::DefaultBold() { return DialogFont(Weight::Bold); }
 
 Font::Font(const std::string& path, int pixelSize) : m_face(std::make_unique<Face>()) {
     if (path.empty()) {

@@ -11,7 +11,7 @@ class Image;
 class Font {
 public:
     enum class Weight { Regular, Bold };
-    // The dialog font: Liberation Sans Regular at 11 pixels.
+    // The dialog font: Liberation Sans Regular at 11 pixels times the scale factor, rounded.
     static const Font& Default();
     static const Font& DefaultBold();
     // Opens a font file at a pixel size; asserts with the path when it cannot be used.

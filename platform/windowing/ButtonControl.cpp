@@ -1,5 +1,7 @@
 // The button window class: push, default, flat, bitmap, owner-drawn and radio buttons and
 // group boxes; their mouse and Space key behaviour and their classic look.
+#include "platform/base/Resources.h"
+#include "platform/base/Scale.h"
 #include "platform/windowing/ClassProcedures.h"
 #include "platform/graphics/ClassicLook.h"
 #include "platform/graphics/ControlText.h"
@@ -67,20 +69,86 @@ void RepaintDefaultFrames(Window& window, const Window* from, const Window* to) 
     }
 }
 
+std::uint64_t Fingerprint(const Image& image) {
+    std::uint64_t hash = 1469598103934665603ull;
+    for (const std::uint32_t pixel : image.Pixels()) {
+        hash = (hash ^ pixel) * 1099511628211ull;
+    }
+    return hash ^ (static_cast<std::uint64_t>(image.Width()) << 32) ^ static_cast<std::uint64_t>(image.Height());
+}
+
+// The button's picture at the current factor, covering its client area (transparent where the
+// picture does not reach). A template's button lays the picture out as at factor 1, centred
+// on its client area there, and takes every pixel through the dialog's units from there: the
+// pictures of neighbouring tiles then join into one, whatever the rounding of their places.
+const Image& ScaledImage(Window& window, const Image& image, const RECT& client) {
+    ButtonState& state = window.button;
+    const std::uint64_t fingerprint = Fingerprint(image);
+    if (state.scaledFrom == &image && state.scaledFingerprint == fingerprint &&
+        state.scaledImage.Width() == client.right && state.scaledImage.Height() == client.bottom) {
+        return state.scaledImage;
+    }
+    const SIZE units = scale::DialogBaseUnits();
+    const double unitX = static_cast<double>(kBaseUnitX) / units.cx;  // pixels at factor 1 per pixel now
+    const double unitY = static_cast<double>(kBaseUnitY) / units.cy;
+    const RECT insets = window_system::EdgeInsets(window);
+    double originX = 0;  // where the picture's top-left lies, in pixels at factor 1 ...
+    double originY = 0;
+    double clientX = 0;  // ... and where the client area's top-left lies, in pixels now
+    double clientY = 0;
+    const RECT& units1 = window.dialogUnits;
+    if (units1.right > units1.left && window.parent != nullptr) {
+        const RECT atOne = DialogUnitsToPixels(units1.left, units1.top, units1.right - units1.left,
+                                               units1.bottom - units1.top, SIZE{kBaseUnitX, kBaseUnitY});
+        const int edgeAtOne = insets.left / scale::Line();
+        const int widthAtOne = atOne.right - atOne.left - 2 * edgeAtOne;
+        const int heightAtOne = atOne.bottom - atOne.top - 2 * edgeAtOne;
+        originX = atOne.left + edgeAtOne + (widthAtOne - image.Width()) / 2;
+        originY = atOne.top + edgeAtOne + (heightAtOne - image.Height()) / 2;
+        clientX = window.rect.left + insets.left;
+        clientY = window.rect.top + insets.top;
+    } else {
+        // A button made in code: the picture scaled with the dialog's units and centred.
+        originX = (client.right * unitX - image.Width()) / 2;
+        originY = (client.bottom * unitY - image.Height()) / 2;
+    }
+    Image scaled(client.right, client.bottom, 0);
+    for (int y = 0; y < client.bottom; ++y) {
+        const double sourceY = (clientY + y + 0.5) * unitY - 0.5 - originY;
+        if (sourceY < -0.5 || sourceY > image.Height() - 0.5) {
+            continue;
+        }
+        for (int x = 0; x < client.right; ++x) {
+            const double sourceX = (clientX + x + 0.5) * unitX - 0.5 - originX;
+            if (sourceX >= -0.5 && sourceX <= image.Width() - 0.5) {
+                scaled.SetPixel(x, y, SampleSharp(image, sourceX, sourceY));
+            }
+        }
+    }
+    state.scaledImage = std::move(scaled);
+    state.scaledFrom = &image;
+    state.scaledFingerprint = fingerprint;
+    return state.scaledImage;
+}
+
 void PaintPushButton(Window& window, CDC& dc, const RECT& client, classic::Enabled enabled) {
     const bool pressed = window.button.pressed;
     const RECT inner = classic::DrawPushButtonFrame(
         dc, client, pressed ? classic::Pressed::Yes : classic::Pressed::No,
         LooksDefault(window) ? classic::Default::Yes : classic::Default::No,
         (window.style & BS_FLAT) != 0 ? classic::Flat::Yes : classic::Flat::No);
-    const int shift = pressed ? 1 : 0;
+    const int shift = pressed ? scale::Line() : 0;
     if ((window.style & BS_BITMAP) != 0) {
         // The picture is centred on the whole button and the frame stays over it.
         if (const Image* image = window.button.image; image != nullptr && !image->IsEmpty()) {
-            const int x = (client.right - client.left - image->Width()) / 2 + shift;
-            const int y = (client.bottom - client.top - image->Height()) / 2 + shift;
             const RECT previous = dc.IntersectClip(inner);
-            dc.DrawImage(x, y, image);
+            if (scale::Factor() == 1.0) {
+                const int x = (client.right - client.left - image->Width()) / 2 + shift;
+                const int y = (client.bottom - client.top - image->Height()) / 2 + shift;
+                dc.DrawImage(x, y, image);
+            } else {
+                dc.DrawImage(shift, shift, &ScaledImage(window, *image, client));
+            }
             dc.RestoreClip(previous);
         }
     } else {
@@ -91,7 +159,7 @@ void PaintPushButton(Window& window, CDC& dc, const RECT& client, classic::Enabl
     }
     if (HasFocusCue(window)) {
         CRect focusRect(inner);
-        focusRect.DeflateRect(1, 1);
+        focusRect.DeflateRect(scale::Line(), scale::Line());
         classic::DrawFocusRect(dc, focusRect);
     }
 }

@@ -2,6 +2,7 @@
 // read-only fields, automatic horizontal scroll and the classic sunken white field.
 #include <algorithm>
 
+#include "platform/base/Scale.h"
 #include "platform/backend/Backend.h"
 #include "platform/windowing/ClassProcedures.h"
 #include "platform/graphics/ClassicLook.h"
@@ -11,7 +12,8 @@
 
 namespace {
 
-constexpr int kMargin = 2;  // pixels between the field's edge and the text
+// Pixels between the field's edge and the text: 2 at factor 1.
+int Margin() { return scale::Pixels(2); }
 
 // The caret blinks at the classic rate while the field has the keyboard and comes to rest, shown,
 // after ten seconds without input, so that an idle game sleeps instead of waking for it.
@@ -41,7 +43,7 @@ int TextTop(const Window& window) {
 }
 
 int VisibleWidth(const Window& window) {
-    return window_system::ClientRect(window).right - 2 * kMargin;
+    return window_system::ClientRect(window).right - 2 * Margin();
 }
 
 int SelectionStart(const Window& window) { return std::min(window.edit.caret, window.edit.anchor); }
@@ -230,7 +232,7 @@ void OnKeyDown(Window& window, UINT key) {
 
 int IndexAtX(const Window& window, int clientX) {
     const std::string shown = Shown(window);
-    const int x = clientX - kMargin + window.edit.scroll;
+    const int x = clientX - Margin() + window.edit.scroll;
     // One pass, each character measured once: a pasted text may be tens of thousands long.
     int left = 0;
     for (int index = 0; index < static_cast<int>(shown.size()); ++index) {
@@ -249,10 +251,10 @@ void Paint(Window& window, CDC& dc) {
     // Read-only and disabled fields stand on the face colour, as the classic dialogs show them.
     dc.FillSolidRect(client, enabled && !IsReadOnly(window) ? classic::kWindow : classic::kFace);
     const std::string shown = Shown(window);
-    const int x = kMargin - window.edit.scroll;
+    const int x = Margin() - window.edit.scroll;
     const int y = TextTop(window);
     const bool focused = window_system::GetFocus() == &window;
-    const RECT previous = dc.IntersectClip(RECT{1, 0, client.right - 1, client.bottom});
+    const RECT previous = dc.IntersectClip(RECT{scale::Line(), 0, client.right - scale::Line(), client.bottom});
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(enabled ? classic::kText : classic::kGrayText);
     dc.TextOut(x, y, shown.c_str(), static_cast<int>(shown.size()));
@@ -267,7 +269,7 @@ void Paint(Window& window, CDC& dc) {
     }
     if (focused && !window.edit.caretHidden) {
         const int caretX = x + WidthOf(shown, window.edit.caret);
-        dc.VerticalLine(caretX, y, y + Font::Default().Height(), classic::kText);
+        dc.FillSolidRect(RECT{caretX, y, caretX + scale::Line(), y + Font::Default().Height()}, classic::kText);
     }
     dc.RestoreClip(previous);
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/base/Scale.h"
 #include "platform/graphics/ClassicLook.h"
 #include "platform/graphics/ControlText.h"
 #include "platform/graphics/DC.h"
@@ -16,8 +17,11 @@ namespace menu_bar {
 
 namespace {
 
-constexpr int kIconSize = 16;
-constexpr int kItemPadding = 6;
+constexpr int kIconSizeAtOne = 16;
+constexpr int kItemPaddingAtOne = 6;
+
+int IconSize() { return scale::Pixels(kIconSizeAtOne); }
+int ItemPadding() { return scale::Pixels(kItemPaddingAtOne); }
 
 Menu* BarMenu(const Window& topLevel) {
     if (!topLevel.IsTopLevel() || topLevel.top == nullptr || topLevel.top->menuBar == nullptr) {
@@ -31,7 +35,7 @@ bool HasSystemIcon(const Window& topLevel) { return (topLevel.style & WS_SYSMENU
 RECT BarRect(const Window& topLevel) {
     const RECT insets = window_system::EdgeInsets(topLevel);
     const int width = topLevel.rect.right - topLevel.rect.left;
-    return RECT{insets.left, insets.top, width - insets.right, insets.top + kHeight};
+    return RECT{insets.left, insets.top, width - insets.right, insets.top + BarHeight()};
 }
 
 int TextWidth(const CString& text) {
@@ -82,7 +86,7 @@ Image Shrink(const Image& source, int size) {
 
 // A small window with a blue title bar, for windows that were given no icon.
 Image GenericIcon() {
-    Image icon(kIconSize, kIconSize, 0);
+    Image icon(kIconSizeAtOne, kIconSizeAtOne, 0);
     for (int y = 2; y < 14; ++y) {
         for (int x = 1; x < 15; ++x) {
             const bool border = x == 1 || x == 14 || y == 2 || y == 13;
@@ -97,22 +101,25 @@ const Image& MenuIcon(Window& topLevel) {
     Image& icon = topLevel.top->menuIcon;
     if (icon.IsEmpty()) {
         const Image* source = topLevel.top->smallIcon != nullptr ? topLevel.top->smallIcon : topLevel.top->bigIcon;
-        icon = source != nullptr && !source->IsEmpty() ? Shrink(*source, kIconSize) : GenericIcon();
+        icon = source != nullptr && !source->IsEmpty() ? Shrink(*source, IconSize()) : Shrink(GenericIcon(), IconSize());
     }
     return icon;
 }
 
 }  // namespace
 
-int Height(const Window& topLevel) { return BarMenu(topLevel) != nullptr ? kHeight : 0; }
+int BarHeight() { return scale::Pixels(19); }
+
+int Height(const Window& topLevel) { return BarMenu(topLevel) != nullptr ? BarHeight() : 0; }
 
 RECT IconRect(const Window& topLevel) {
     const RECT bar = BarRect(topLevel);
     if (!HasSystemIcon(topLevel)) {
         return RECT{bar.left, bar.top, bar.left, bar.bottom};
     }
-    const int top = bar.top + (kHeight - kIconSize) / 2;
-    return RECT{bar.left + 2, top, bar.left + 2 + kIconSize, top + kIconSize};
+    const int top = bar.top + (BarHeight() - IconSize()) / 2;
+    const int left = bar.left + scale::Pixels(2);
+    return RECT{left, top, left + IconSize(), top + IconSize()};
 }
 
 int ItemCount(const Window& topLevel) {
@@ -126,11 +133,11 @@ RECT ItemRect(const Window& topLevel, int index) {
     }
     const Menu* menu = BarMenu(topLevel);
     const RECT bar = BarRect(topLevel);
-    int x = IconRect(topLevel).right + 2;
+    int x = IconRect(topLevel).right + scale::Pixels(2);
     for (int each = 0; menu != nullptr && each < static_cast<int>(menu->items.size()); ++each) {
-        const int width = TextWidth(menu->items[static_cast<std::size_t>(each)].text) + 2 * kItemPadding;
+        const int width = TextWidth(menu->items[static_cast<std::size_t>(each)].text) + 2 * ItemPadding();
         if (each == index) {
-            return RECT{x, bar.top + 1, x + width, bar.bottom - 1};
+            return RECT{x, bar.top + scale::Line(), x + width, bar.bottom - scale::Line()};
         }
         x += width;
     }
@@ -168,16 +175,16 @@ void Draw(Window& topLevel) {
         dc.DrawImage(icon.left, icon.top, &MenuIcon(topLevel));
     }
     dc.SetBkMode(TRANSPARENT);
-    const int textTop = bar.top + (kHeight - Font::Default().Height()) / 2;
+    const int textTop = bar.top + (BarHeight() - Font::Default().Height()) / 2;
     for (int index = 0; index < static_cast<int>(menu->items.size()); ++index) {
         const MenuItem& item = menu->items[static_cast<std::size_t>(index)];
         const RECT rect = ItemRect(topLevel, index);
-        const int shift = topLevel.top->openMenuItem == index ? 1 : 0;
+        const int shift = topLevel.top->openMenuItem == index ? scale::Line() : 0;
         if (shift != 0) {
             dc.Draw3dRect(rect, classic::kShadow, classic::kHighlight);
         }
         const classic::Enabled enabled = (item.flags & MF_GRAYED) != 0 ? classic::Enabled::No : classic::Enabled::Yes;
-        classic::DrawText(dc, rect.left + kItemPadding + shift, textTop + shift, StripMnemonic(item.text), enabled);
+        classic::DrawText(dc, rect.left + ItemPadding() + shift, textTop + shift, StripMnemonic(item.text), enabled);
     }
     window_system::AddDamage(topLevel, bar);
 }

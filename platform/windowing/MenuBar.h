@@ -5,7 +5,8 @@
 
 namespace menu_bar {
 
-inline constexpr int kHeight = 19;
+// The bar's height: 19 pixels at factor 1, in proportion at others.
+int BarHeight();
 inline constexpr int kSystemItem = -1;  // the index the system menu takes among the bar's items
 
 int Height(const Window& topLevel);  // 0 when the window has no menu bar

@@ -267,7 +267,7 @@ void OpenMenuBarItem(Window& topLevel, int index) {
         window_system::InvalidateFrame(&topLevel);
         const RECT itemRect = menu_bar::ItemRect(topLevel, index);
         const POINT origin = window_system::FramebufferOriginOnScreen(topLevel);
-        const POINT below{origin.x + itemRect.left, origin.y + window_system::EdgeInsets(topLevel).top + menu_bar::kHeight};
+        const POINT below{origin.x + itemRect.left, origin.y + window_system::EdgeInsets(topLevel).top + menu_bar::BarHeight()};
         PopupSession session(*menu, below, &topLevel, &topLevel, index);
         const UINT command = session.Run();
         if (!window_system::IsAlive(&topLevel)) {

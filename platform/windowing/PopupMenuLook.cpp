@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/base/Scale.h"
 #include "platform/windowing/ClassProcedures.h"
 #include "platform/graphics/ClassicLook.h"
 #include "platform/graphics/ControlText.h"
@@ -13,12 +14,12 @@
 
 namespace {
 
-
-constexpr int kFrame = 3;
-constexpr int kTextLeft = 17;
-constexpr int kShortcutGap = 16;
-constexpr int kRightMargin = 17;
-constexpr int kSeparatorHeight = 9;
+// The popup's measures at factor 1; each is taken in proportion at the current factor.
+int Frame() { return scale::Pixels(3); }
+int TextLeft() { return scale::Pixels(17); }
+int ShortcutGap() { return scale::Pixels(16); }
+int RightMargin() { return scale::Pixels(17); }
+int SeparatorHeight() { return scale::Pixels(9); }
 
 struct ItemTexts {
     CString label;
@@ -36,7 +37,7 @@ ItemTexts SplitItem(const MenuItem& item) {
 
 int Width(const CString& text) { return Font::Default().Measure(text.GetString(), text.GetLength()).cx; }
 
-int ItemHeight() { return std::max(17, Font::Default().Height() + 4); }
+int ItemHeight() { return std::max(scale::Pixels(17), Font::Default().Height() + scale::Pixels(4)); }
 
 
 }  // namespace
@@ -51,16 +52,16 @@ PopupLayout LayoutPopup(const Menu& menu) {
             shortcutWidth = std::max(shortcutWidth, Width(texts.shortcut));
         }
     }
-    const int width = 2 * kFrame + kTextLeft + labelWidth + (shortcutWidth > 0 ? kShortcutGap + shortcutWidth : 0) +
-                      kRightMargin;
+    const int width = 2 * Frame() + TextLeft() + labelWidth + (shortcutWidth > 0 ? ShortcutGap() + shortcutWidth : 0) +
+                      RightMargin();
     PopupLayout layout;
-    int y = kFrame;
+    int y = Frame();
     for (const MenuItem& item : menu.items) {
-        const int height = IsSeparator(item) ? kSeparatorHeight : ItemHeight();
-        layout.items.push_back(RECT{kFrame, y, width - kFrame, y + height});
+        const int height = IsSeparator(item) ? SeparatorHeight() : ItemHeight();
+        layout.items.push_back(RECT{Frame(), y, width - Frame(), y + height});
         y += height;
     }
-    layout.size = SIZE{width, y + kFrame};
+    layout.size = SIZE{width, y + Frame()};
     return layout;
 }
 
@@ -68,9 +69,12 @@ namespace {
 
 void PaintItem(CDC& dc, const MenuItem& item, const RECT& rect, bool highlighted) {
     if (IsSeparator(item)) {
-        const int y = (rect.top + rect.bottom) / 2 - 1;
-        dc.HorizontalLine(rect.left + 1, rect.right - 1, y, classic::kShadow);
-        dc.HorizontalLine(rect.left + 1, rect.right - 1, y + 1, classic::kHighlight);
+        const int line = scale::Line();
+        const int y = (rect.top + rect.bottom) / 2 - line;
+        for (int each = 0; each < line; ++each) {
+            dc.HorizontalLine(rect.left + line, rect.right - line, y + each, classic::kShadow);
+            dc.HorizontalLine(rect.left + line, rect.right - line, y + line + each, classic::kHighlight);
+        }
         return;
     }
     if (highlighted) {
@@ -78,8 +82,8 @@ void PaintItem(CDC& dc, const MenuItem& item, const RECT& rect, bool highlighted
     }
     const ItemTexts texts = SplitItem(item);
     const int y = rect.top + (rect.bottom - rect.top - Font::Default().Height()) / 2;
-    const int labelX = rect.left + kTextLeft;
-    const int shortcutX = rect.right - kRightMargin - Width(texts.shortcut);
+    const int labelX = rect.left + TextLeft();
+    const int shortcutX = rect.right - RightMargin() - Width(texts.shortcut);
     const bool grayed = (item.flags & MF_GRAYED) != 0;
     dc.SetBkMode(TRANSPARENT);
     if (grayed && !highlighted) {

@@ -1,6 +1,7 @@
 // The progress bar window class: range, position and its own sunken look with blue blocks.
 #include <algorithm>
 
+#include "platform/base/Scale.h"
 #include "platform/windowing/ClassProcedures.h"
 #include "platform/graphics/ClassicLook.h"
 #include "platform/graphics/DC.h"
@@ -13,18 +14,19 @@ void Paint(Window& window, CDC& dc) {
     const RECT inside = classic::DrawStaticEdge(dc, client);
     const ProgressState& state = window.progress;
     const int span = std::max(state.upper - state.lower, 1);
-    const int width = inside.right - inside.left - 2;
+    const int line = scale::Line();
+    const int width = inside.right - inside.left - 2 * line;
     const int filled = static_cast<int>(static_cast<long long>(width) * (state.position - state.lower) / span);
-    const int top = inside.top + 1;
-    const int bottom = inside.bottom - 1;
+    const int top = inside.top + line;
+    const int bottom = inside.bottom - line;
     if ((window.style & PBS_SMOOTH) != 0) {
-        dc.FillSolidRect(RECT{inside.left + 1, top, inside.left + 1 + filled, bottom}, classic::kSelection);
+        dc.FillSolidRect(RECT{inside.left + line, top, inside.left + line + filled, bottom}, classic::kSelection);
         return;
     }
-    // Blocks two thirds as wide as the bar is high, with a gap of two pixels between them.
+    // Blocks two thirds as wide as the bar is high, with a gap of two lines between them.
     const int block = std::max((bottom - top) * 2 / 3, 2);
-    for (int x = inside.left + 1; x < inside.left + 1 + filled; x += block + 2) {
-        const int right = std::min(x + block, inside.right - 1);
+    for (int x = inside.left + line; x < inside.left + line + filled; x += block + 2 * line) {
+        const int right = std::min(x + block, inside.right - line);
         dc.FillSolidRect(RECT{x, top, right, bottom}, classic::kSelection);
     }
 }

@@ -53,6 +53,10 @@ struct ButtonState {
     int check = BST_UNCHECKED;
     HBITMAP image = nullptr;     // BM_SETIMAGE; only referred to, never owned
     bool spacePressed = false;
+    // The image as drawn at a factor other than 1, and what it was drawn from.
+    Image scaledImage;
+    const Image* scaledFrom = nullptr;
+    std::uint64_t scaledFingerprint = 0;
 };
 
 struct EditState {
@@ -100,6 +104,10 @@ struct Window {
     std::unique_ptr<WindowObject> wrapper;  // an object the window owns when none is attached
 
     ButtonState button;
+    // Where a template placed the control, in dialog units (empty for controls made in code):
+    // pictures on it are laid out as at factor 1 and then scaled with the dialog's units, so
+    // that neighbouring controls show one continuous picture at every factor.
+    RECT dialogUnits{};
     EditState edit;
     ProgressState progress;
     StaticState picture;

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/backend/Backend.h"
+#include "platform/base/Scale.h"
 #include "platform/graphics/DC.h"
 #include "platform/windowing/MenuBar.h"
 #include "platform/windowing/Window.h"
@@ -78,6 +79,8 @@ RECT EdgeInsets(const Window& window) {
     if (clientEdge) {
         width += 2;
     }
+    // Each line of an edge is round(factor) pixels wide.
+    width *= scale::Line();
     return RECT{width, width, width, width};
 }
 

@@ -1,4 +1,5 @@
 // WindowSystem: the state of the one thread, the message loop, timers, posted messages and paint.
+#include "platform/base/Scale.h"
 #include "platform/windowing/WindowSystem.h"
 
 #include <algorithm>
@@ -10,6 +11,8 @@
 
 WindowSystem::WindowSystem(std::unique_ptr<Backend> backend) : m_backend(std::move(backend)) {
     Require(m_backend != nullptr, "the window system needs a backend");
+    // Everything is laid out and drawn at the backend's factor, from the font's size on.
+    scale::SetFactor(m_backend->ScaleFactor());
 }
 
 WindowSystem::~WindowSystem() = default;

@@ -135,11 +135,11 @@ TEST(Paint, HiddenWindowsAreNotPaintedAndChildrenPaintOverTheirParent) {
 
 TEST(Paint, TheMenuBarStandsAboveTheClientAreaInTheSameFramebuffer) {
     TestWindow window;
-    EXPECT_EQ(window_system::ClientOriginInFramebuffer(*window.dialog.m_hWnd).y, menu_bar::kHeight);
+    EXPECT_EQ(window_system::ClientOriginInFramebuffer(*window.dialog.m_hWnd).y, menu_bar::BarHeight());
     const Image screen = window.session.Screenshot(&window.dialog);
     CRect client;
     window.dialog.GetClientRect(&client);
-    EXPECT_EQ(screen.Height(), client.Height() + menu_bar::kHeight);
+    EXPECT_EQ(screen.Height(), client.Height() + menu_bar::BarHeight());
     const RECT game = menu_bar::ItemRect(*window.dialog.m_hWnd, 0);
     int dark = 0;
     for (int y = game.top; y < game.bottom; ++y) {

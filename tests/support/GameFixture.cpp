@@ -5,6 +5,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "platform/base/Scale.h"
 #include "res/GameResources.h"
 #include "res/resource.h"
 
@@ -16,12 +17,21 @@ constexpr int kRowTop[] = {11, 60, 109, 158};
 }  // namespace
 
 POINT GameFixture::TileOrigin(int position) {
-    return POINT{kColumnLeft[(position - 1) % 4], kRowTop[(position - 1) / 4]};
+    if (scale::Factor() == 1.0) {
+        return POINT{kColumnLeft[(position - 1) % 4], kRowTop[(position - 1) / 4]};
+    }
+    const RECT tile = DialogUnitsToPixels(7 + 30 * ((position - 1) % 4), 7 + 30 * ((position - 1) / 4), 30, 30);
+    return POINT{tile.left, tile.top};
+}
+
+SIZE GameFixture::TileSize() {
+    const RECT tile = DialogUnitsToPixels(0, 0, 30, 30);
+    return SIZE{tile.right, tile.bottom};
 }
 
 POINT GameFixture::TileCentre(int position) {
     const POINT origin = TileOrigin(position);
-    return POINT{origin.x + kTileWidth / 2, origin.y + kTileHeight / 2};
+    return POINT{origin.x + TileSize().cx / 2, origin.y + TileSize().cy / 2};
 }
 
 Layout GameFixture::SolvedLayout() {
@@ -54,8 +64,9 @@ Layout GameFixture::LayoutOf(const DealtValues& values) {
 
 GameFixture::GameFixture() : GameFixture(GameResources()) {}
 
-GameFixture::GameFixture(const ResourceTable& resources)
-    : m_session(std::make_unique<HeadlessSession>(SessionOptions{.resources = {&resources}})) {}
+GameFixture::GameFixture(const ResourceTable& resources, double scaleFactor)
+    : m_session(std::make_unique<HeadlessSession>(
+          SessionOptions{.resources = {&resources}, .scaleFactor = scaleFactor})) {}
 
 GameFixture::~GameFixture() {
     if (m_game) {

@@ -19,11 +19,13 @@ using Layout = std::array<std::string, 16>;
 
 class GameFixture : public ::testing::Test {
 public:
-    // Tiles are 45 x 49 pixels; columns start at x 11, 56, 101, 146 and rows at y 11, 60, 109, 158.
+    // At factor 1, tiles are 45 x 49 pixels; columns start at x 11, 56, 101, 146 and rows at
+    // y 11, 60, 109, 158. At other factors they follow the dialog units (7 + 30 per tile, 30 wide).
     static constexpr int kTileWidth = 45;
     static constexpr int kTileHeight = 49;
     static POINT TileOrigin(int position);
     static POINT TileCentre(int position);
+    static SIZE TileSize();
 
     static Layout SolvedLayout();
     static Layout IdleFace();
@@ -33,7 +35,7 @@ public:
 
 protected:
     GameFixture();
-    explicit GameFixture(const ResourceTable& resources);
+    explicit GameFixture(const ResourceTable& resources, double scaleFactor = 1.0);
     ~GameFixture() override;
 
     // Runs start-up as the program does, the name prompt answered with `playerName`; a second

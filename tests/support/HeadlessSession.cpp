@@ -45,7 +45,7 @@ Window* RecordOf(CWnd* window) {
 // --- The session ----------------------------------------------------------------------------
 
 HeadlessSession::HeadlessSession(SessionOptions options) : m_options(std::move(options)) {
-    auto backend = std::make_unique<HeadlessBackend>();
+    auto backend = std::make_unique<HeadlessBackend>(m_options.scaleFactor);
     m_backend = backend.get();
     AfxSetBackend(std::move(backend));
     AfxSetExecutablePath(m_options.executablePath.c_str());

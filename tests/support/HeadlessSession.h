@@ -65,6 +65,7 @@ struct SessionOptions {
     std::vector<const ResourceTable*> resources;
     std::string executablePath = "/usr/games/pyatnashki";
     std::time_t calendarTime = HeadlessBackend::kDefaultCalendarTime;
+    double scaleFactor = 1.0;  // what the window system draws at
 };
 
 class HeadlessSession {

@@ -2,10 +2,16 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/base/Png.h"
 
-HeadlessBackend::HeadlessBackend() = default;
+HeadlessBackend::HeadlessBackend(double scaleFactor) : m_scaleFactor(scaleFactor) {}
+
+SIZE HeadlessBackend::ScaledScreenSize() const {
+    return SIZE{static_cast<int>(std::lround(kScreenWidth * m_scaleFactor)),
+                static_cast<int>(std::lround(kScreenHeight * m_scaleFactor))};
+}
 
 std::time_t HeadlessBackend::CalendarTime() {
     return m_calendarBase + static_cast<std::time_t>((m_now - m_calendarSetAt) / 1000);
@@ -142,17 +148,18 @@ int HeadlessBackend::SurfaceAt(POINT screenPoint) const {
 }
 
 Image HeadlessBackend::ScreenImage() const {
-    Image screen(kScreenWidth, kScreenHeight, 0xFF000000);
+    const SIZE size = ScaledScreenSize();
+    Image screen(size.cx, size.cy, 0xFF000000);
     for (int id : VisibleSurfaces()) {
         const Surface& surface = m_surfaces.at(id);
         for (int y = 0; y < surface.image.Height(); ++y) {
             const int screenY = surface.description.y + y;
-            if (screenY < 0 || screenY >= kScreenHeight) {
+            if (screenY < 0 || screenY >= size.cy) {
                 continue;
             }
             for (int x = 0; x < surface.image.Width(); ++x) {
                 const int screenX = surface.description.x + x;
-                if (screenX >= 0 && screenX < kScreenWidth) {
+                if (screenX >= 0 && screenX < size.cx) {
                     screen.SetPixel(screenX, screenY, surface.image.Pixel(x, y));
                 }
             }

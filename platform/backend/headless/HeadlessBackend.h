@@ -12,17 +12,21 @@
 
 class HeadlessBackend : public Backend {
 public:
+    // The virtual screen at factor 1; at another factor it holds as many more pixels (the same
+    // screen, denser).
     static constexpr int kScreenWidth = 1280;
     static constexpr int kScreenHeight = 1024;
     // A fixed calendar second to start from: 1 March 2024, 12:00:00 UTC.
     static constexpr std::time_t kDefaultCalendarTime = 1709294400;
 
-    HeadlessBackend();
+    // `scaleFactor`: what the window system draws at (1 to 4 in steps of 0.25).
+    explicit HeadlessBackend(double scaleFactor = 1.0);
 
     // --- Backend ---------------------------------------------------------------------------
     std::uint64_t NowMilliseconds() override { return m_now; }
     std::time_t CalendarTime() override;
-    SIZE ScreenSize() override { return SIZE{kScreenWidth, kScreenHeight}; }
+    SIZE ScreenSize() override { return ScaledScreenSize(); }
+    double ScaleFactor() override { return m_scaleFactor; }
     int CreateSurface(const SurfaceDescription& description) override;
     void DestroySurface(int surface) override;
     void ShowSurface(int surface, bool visible) override;
@@ -87,11 +91,13 @@ public:
     void SetLogOffResult(bool accepted) { m_logOffAccepted = accepted; }
 
 private:
+    SIZE ScaledScreenSize() const;
     BackendEvent MouseEvent(BackendEvent::Type type, POINT screenPoint, unsigned modifiers);
     // Keys and typed text go to the topmost surface, the one that has the keyboard.
     BackendEvent KeyboardEvent(BackendEvent::Type type, UINT virtualKey, unsigned modifiers) const;
     void Raise(int surface);
 
+    double m_scaleFactor;
     std::uint64_t m_now = 0;
     std::time_t m_calendarBase = kDefaultCalendarTime;
     std::uint64_t m_calendarSetAt = 0;
