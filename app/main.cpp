@@ -6,19 +6,45 @@
 #include "app/GameApp.h"
 #include "app/Settings.h"
 #include "platform/backend/x11/X11Backend.h"
-#include "platform/backend/x11/X11Scale.h"
+#include "platform/base/Scale.h"
+#include "platform/classlib/CDialog.h"
 #include "platform/classlib/CWinApp.h"
+#include "res/GameResources.h"
+#include "res/resource.h"
+
+namespace {
+
+// The largest factor, from the one asked for down in steps, at which the main window with the
+// window manager's frame fits the work area; never below 1. The other windows are smaller and
+// are kept to the work area where they are placed.
+double FittingScale(X11Backend& backend) {
+    const DialogTemplate* mainDialog = nullptr;
+    for (const DialogTemplate& each : GameResources().dialogs) {
+        mainDialog = each.id == IDD_GAME_DIALOG ? &each : mainDialog;
+    }
+    const RECT work = backend.WorkArea();
+    const RECT frame = backend.FrameAllowance();
+    return scale::LargestFitting(backend.RequestedScaleFactor(), [&](double factor) {
+        scale::SetFactor(factor);
+        const SIZE size = CDialog::TemplateWindowSize(*mainDialog);
+        return size.cx + frame.left + frame.right <= work.right - work.left &&
+               size.cy + frame.top + frame.bottom <= work.bottom - work.top;
+    });
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     X11BackendOptions options;
     options.applicationName = kApplicationName;
-    options.scale = ScaleFromSetting(ReadGameSetting("scale"));
+    options.scale = scale::FromSetting(ReadGameSetting("scale"));
     std::string error;
     std::unique_ptr<X11Backend> backend = X11Backend::Open(options, error);
     if (!backend) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
+    backend->SetScaleFactor(FittingScale(*backend));
     // The application object lives in the game library; naming it here links it into the program.
     if (AfxGetApp() != &theApp) {
         std::fprintf(stderr, "pyatnashki: the application object is missing\n");

@@ -8,7 +8,7 @@ bool X11Atoms::Load(Display* display) {
         const char* name;
         Atom* atom;
     };
-    const std::array<NamedAtom, 18> table = {{
+    const std::array<NamedAtom, 20> table = {{
         {"WM_PROTOCOLS", &wmProtocols},
         {"WM_DELETE_WINDOW", &wmDeleteWindow},
         {"WM_STATE", &wmState},
@@ -20,6 +20,8 @@ bool X11Atoms::Load(Display* display) {
         {"_NET_WM_WINDOW_TYPE_NORMAL", &netWmWindowTypeNormal},
         {"_NET_WM_WINDOW_TYPE_DIALOG", &netWmWindowTypeDialog},
         {"_NET_FRAME_EXTENTS", &netFrameExtents},
+        {"_NET_WORKAREA", &netWorkarea},
+        {"_NET_CURRENT_DESKTOP", &netCurrentDesktop},
         {"_MOTIF_WM_HINTS", &motifWmHints},
         {"UTF8_STRING", &utf8String},
         {"CLIPBOARD", &clipboard},

@@ -15,6 +15,8 @@ struct X11Atoms {
     Atom netWmWindowTypeNormal = XlibNone;
     Atom netWmWindowTypeDialog = XlibNone;
     Atom netFrameExtents = XlibNone;
+    Atom netWorkarea = XlibNone;
+    Atom netCurrentDesktop = XlibNone;
     Atom motifWmHints = XlibNone;
     Atom utf8String = XlibNone;
     Atom clipboard = XlibNone;

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -62,22 +63,23 @@ std::unique_ptr<X11Backend> X11Backend::Open(const X11BackendOptions& options, s
                                                    : std::string("cannot open display: DISPLAY is not set");
         return nullptr;
     }
-    const int scale = options.scale ? *options.scale : ScaleFromDpiResource(XResourceManagerString(display));
+    const double scale = options.scale ? *options.scale : ScaleFromDpiResource(XResourceManagerString(display));
     std::unique_ptr<X11Backend> backend(new X11Backend(display, options.applicationName, scale));
     if (!backend->m_atoms->Load(display)) {
         error = std::string("cannot use display ") + DisplayString(display);
         return nullptr;
     }
-    backend->m_input = std::make_unique<X11InputTranslator>(display, *backend->m_atoms, scale);
+    backend->m_input = std::make_unique<X11InputTranslator>(display, *backend->m_atoms);
     backend->m_clipboard = std::make_unique<X11Clipboard>(display, *backend->m_atoms);
     return backend;
 }
 
-X11Backend::X11Backend(Display* display, std::string applicationName, int scale)
+X11Backend::X11Backend(Display* display, std::string applicationName, double scale)
     : m_display(display),
       m_atoms(std::make_unique<X11Atoms>()),
       m_applicationName(std::move(applicationName)),
-      m_scale(scale) {}
+      m_requestedScale(scale),
+      m_scaleFactor(scale) {}
 
 X11Backend::~X11Backend() {
     // Windows and input contexts go before the input method and the connection they belong to.
@@ -98,20 +100,67 @@ std::time_t X11Backend::CalendarTime() { return std::time(nullptr); }
 
 SIZE X11Backend::ScreenSize() {
     const int screen = DefaultScreen(m_display);
-    return {DisplayWidth(m_display, screen) / m_scale, DisplayHeight(m_display, screen) / m_scale};
+    return {DisplayWidth(m_display, screen), DisplayHeight(m_display, screen)};
+}
+
+RECT X11Backend::WorkArea() {
+    const SIZE screen = ScreenSize();
+    const RECT whole{0, 0, screen.cx, screen.cy};
+    const XWindow root = DefaultRootWindow(m_display);
+    long desktop = 0;
+    Atom type = XlibNone;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(m_display, root, m_atoms->netCurrentDesktop, 0, 1, False, XA_CARDINAL, &type, &format,
+                           &count, &remaining, &data) == Success && data != nullptr) {
+        if (count == 1 && format == 32) {
+            desktop = reinterpret_cast<const long*>(data)[0];
+        }
+        XFree(data);
+        data = nullptr;
+    }
+    RECT area = whole;
+    if (XGetWindowProperty(m_display, root, m_atoms->netWorkarea, 0, 4096, False, XA_CARDINAL, &type, &format, &count,
+                           &remaining, &data) == Success && data != nullptr) {
+        const auto* values = reinterpret_cast<const long*>(data);
+        const unsigned long first = static_cast<unsigned long>(std::max(desktop, 0L)) * 4;
+        if (format == 32 && first + 4 <= count) {
+            area = RECT{static_cast<int>(values[first]), static_cast<int>(values[first + 1]),
+                        static_cast<int>(values[first] + values[first + 2]),
+                        static_cast<int>(values[first + 1] + values[first + 3])};
+        }
+        XFree(data);
+    }
+    // A work area that is empty or reaches off the screen is not believed.
+    if (area.left < 0 || area.top < 0 || area.right > whole.right || area.bottom > whole.bottom ||
+        area.right <= area.left || area.bottom <= area.top) {
+        return whole;
+    }
+    return area;
+}
+
+RECT X11Backend::FrameAllowance() {
+    if (!WindowManagerRunning()) {
+        return RECT{};
+    }
+    // A title bar and thin borders as desktops draw them at the density the player asked for.
+    const int border = static_cast<int>(std::lround(4 * m_requestedScale));
+    return RECT{border, static_cast<int>(std::lround(28 * m_requestedScale)), border, border};
 }
 
 int X11Backend::CreateSurface(const SurfaceDescription& requested) {
     // The server refuses a window or picture beyond 32767 pixels a side; no window of ours is that
     // large on purpose, and one that would be is cut rather than refused.
     SurfaceDescription description = requested;
-    description.width = std::min(description.width, kLargestSide / m_scale);
-    description.height = std::min(description.height, kLargestSide / m_scale);
+    description.width = std::min(description.width, kLargestSide);
+    description.height = std::min(description.height, kLargestSide);
     XWindow ownerWindow = XlibNone;
     if (X11Surface* owner = Find(description.owner)) {
         ownerWindow = owner->Handle();
     }
-    auto window = std::make_unique<X11Surface>(m_display, *m_atoms, description, m_applicationName, m_scale, ownerWindow);
+    auto window = std::make_unique<X11Surface>(m_display, *m_atoms, description, m_applicationName, ownerWindow);
     if (m_inputMethod) {
         window->AttachInputContext(*m_inputMethod);
     }
@@ -151,8 +200,8 @@ void X11Backend::ShowSurface(int surface, bool visible) {
 
 void X11Backend::MoveSurface(int surface, int x, int y) {
     if (X11Surface* window = Find(surface)) {
-        window->SetRootOrigin({x * m_scale, y * m_scale});
-        XMoveWindow(m_display, window->Handle(), x * m_scale, y * m_scale);
+        window->SetRootOrigin({x, y});
+        XMoveWindow(m_display, window->Handle(), x, y);
     }
 }
 

@@ -22,7 +22,7 @@ struct X11Atoms;
 // What the application tells the backend when it opens it.
 struct X11BackendOptions {
     std::string applicationName;  // the windows' class (WM_CLASS) for the window manager and the desktop
-    std::optional<int> scale;     // the player's choice; without it, the screen's density decides
+    std::optional<double> scale;  // the player's choice; without it, the screen's density decides
 };
 
 class X11Backend : public Backend {
@@ -51,11 +51,19 @@ public:
     void SetClipboardText(const std::string& utf8) override;
     bool RequestLogOff() override;
 
-    // The whole-number factor between framebuffer pixels and screen pixels.
-    int Scale() const { return m_scale; }
+    // The factor the player or the screen's density asks for, and the one the windows are drawn
+    // at: the application lowers it until its main window fits (see scale::LargestFitting).
+    double RequestedScaleFactor() const { return m_requestedScale; }
+    double ScaleFactor() override { return m_scaleFactor; }
+    void SetScaleFactor(double factor) { m_scaleFactor = factor; }
+    // _NET_WORKAREA of the current desktop where the window manager gives it, else the screen.
+    RECT WorkArea() override;
+    // What a window manager's frame adds around a decorated window, as far as it can be told
+    // before any window is shown: nothing without a window manager.
+    RECT FrameAllowance();
 
 private:
-    X11Backend(_XDisplay* display, std::string applicationName, int scale);
+    X11Backend(_XDisplay* display, std::string applicationName, double scale);
     void Translate(_XEvent& event);
     // Window state from the server: exposure, place, mapping.
     void TranslateWindowEvent(const _XEvent& event, int surface, X11Surface& window);
@@ -73,7 +81,8 @@ private:
     _XDisplay* m_display;
     std::unique_ptr<X11Atoms> m_atoms;
     std::string m_applicationName;
-    int m_scale;
+    double m_requestedScale;
+    double m_scaleFactor;
     std::unique_ptr<LogOff> m_logOff;  // a log-off request whose answer has not come yet
     std::unique_ptr<X11InputTranslator> m_input;
     std::unique_ptr<X11InputMethod> m_inputMethod;  // opened once the first window shows

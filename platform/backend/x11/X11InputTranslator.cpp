@@ -43,8 +43,8 @@ BackendEvent& Queue(std::deque<BackendEvent>& queue, BackendEvent::Type type, in
 
 }  // namespace
 
-X11InputTranslator::X11InputTranslator(Display* display, const X11Atoms& atoms, int scale)
-    : m_display(display), m_atoms(atoms), m_scale(scale) {}
+X11InputTranslator::X11InputTranslator(Display* display, const X11Atoms& atoms)
+    : m_display(display), m_atoms(atoms) {}
 
 bool X11InputTranslator::Translate(XEvent& event, int surface, const X11Surface& window,
                                    std::deque<BackendEvent>& queue) {
@@ -82,8 +82,8 @@ bool X11InputTranslator::Translate(XEvent& event, int surface, const X11Surface&
         // A move outside tells the window system the cursor has gone, even where the pointer
         // left for a window lying over ours.
         const XCrossingEvent& crossing = event.xcrossing;
-        const bool outside = crossing.x < 0 || crossing.y < 0 || crossing.x >= window.Width() * m_scale ||
-                             crossing.y >= window.Height() * m_scale;
+        const bool outside = crossing.x < 0 || crossing.y < 0 || crossing.x >= window.Width() ||
+                             crossing.y >= window.Height();
         Queue(queue, BackendEvent::Type::MouseMove, surface, outside ? ToFramebuffer(crossing.x) : -1,
               outside ? ToFramebuffer(crossing.y) : -1);
         return true;
@@ -162,6 +162,6 @@ void X11InputTranslator::AnswerPing(XEvent& event) {
 }
 
 int X11InputTranslator::ToFramebuffer(int windowCoordinate) const {
-    // Rounds toward minus infinity, so that a pixel left of the window stays outside it.
-    return windowCoordinate >= 0 ? windowCoordinate / m_scale : -((-windowCoordinate + m_scale - 1) / m_scale);
+    // The framebuffer is shown one pixel for one.
+    return windowCoordinate;
 }

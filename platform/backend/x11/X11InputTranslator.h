@@ -12,7 +12,7 @@ class X11Surface;
 
 class X11InputTranslator {
 public:
-    X11InputTranslator(Display* display, const X11Atoms& atoms, int scale);
+    X11InputTranslator(Display* display, const X11Atoms& atoms);
 
     // Appends what an input event of `window` (surface `surface`) means to `queue`; FALSE when the
     // event is not input.
@@ -31,6 +31,5 @@ private:
 
     Display* m_display;
     const X11Atoms& m_atoms;
-    int m_scale;
     Time m_lastInputTime = CurrentTime;
 };

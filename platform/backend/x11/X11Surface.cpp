@@ -8,7 +8,6 @@
 #include <bit>
 
 #include "platform/backend/x11/X11InputMethod.h"
-#include "platform/backend/x11/X11Scale.h"
 #include "platform/base/TextEncoding.h"
 
 namespace {
@@ -70,12 +69,11 @@ unsigned long ShiftIntoMask(std::uint32_t component, unsigned long mask) {
 }  // namespace
 
 X11Surface::X11Surface(Display* display, const X11Atoms& atoms, const SurfaceDescription& description,
-                       const std::string& applicationName, int scale, XWindow ownerWindow)
+                       const std::string& applicationName, XWindow ownerWindow)
     : m_display(display),
       m_atoms(atoms),
       m_ownerWindow(ownerWindow),
       m_applicationName(applicationName),
-      m_scale(scale),
       m_eventMask(BackendEventMask),
       m_width(std::max(description.width, 1)),
       m_height(std::max(description.height, 1)) {
@@ -85,9 +83,9 @@ X11Surface::X11Surface(Display* display, const X11Atoms& atoms, const SurfaceDes
     attributes.border_pixel = 0;
     attributes.event_mask = m_eventMask;
     attributes.colormap = DefaultColormap(display, screen);
-    m_rootOrigin = {description.x * scale, description.y * scale};
+    m_rootOrigin = {description.x, description.y};
     m_window = XCreateWindow(display, RootWindow(display, screen), m_rootOrigin.x, m_rootOrigin.y,
-                             static_cast<unsigned>(m_width * scale), static_cast<unsigned>(m_height * scale), 0,
+                             static_cast<unsigned>(m_width), static_cast<unsigned>(m_height), 0,
                              DefaultDepth(display, screen), InputOutput, DefaultVisual(display, screen),
                              CWBackPixmap | CWBorderPixel | CWEventMask | CWColormap, &attributes);
     // Copies from the kept picture never need the server to report hidden parts.
@@ -101,14 +99,13 @@ X11Surface::X11Surface(Display* display, const X11Atoms& atoms, const SurfaceDes
     }
     const int depth = DefaultDepth(display, screen);
     m_visualIsRgb32 = VisualIsRgb32(display, DefaultVisual(display, screen), depth);
-    m_picture = XCreatePixmap(display, m_window, static_cast<unsigned>(m_width * scale),
-                              static_cast<unsigned>(m_height * scale), static_cast<unsigned>(depth));
+    m_picture = XCreatePixmap(display, m_window, static_cast<unsigned>(m_width), static_cast<unsigned>(m_height),
+                              static_cast<unsigned>(depth));
     // Until the first picture comes, an exposed window shows the classic button face.
     XSetForeground(display, m_gc, ShiftIntoMask(0xD4, DefaultVisual(display, screen)->red_mask) |
                                       ShiftIntoMask(0xD0, DefaultVisual(display, screen)->green_mask) |
                                       ShiftIntoMask(0xC8, DefaultVisual(display, screen)->blue_mask));
-    XFillRectangle(display, m_picture, m_gc, 0, 0, static_cast<unsigned>(m_width * scale),
-                   static_cast<unsigned>(m_height * scale));
+    XFillRectangle(display, m_picture, m_gc, 0, 0, static_cast<unsigned>(m_width), static_cast<unsigned>(m_height));
 }
 
 X11Surface::~X11Surface() {
@@ -127,8 +124,8 @@ void X11Surface::SetWindowManagerProperties(const SurfaceDescription& descriptio
     sizeHints->flags = PPosition | USPosition | PSize | PMinSize | PMaxSize | PWinGravity;
     sizeHints->x = m_rootOrigin.x;
     sizeHints->y = m_rootOrigin.y;
-    sizeHints->width = sizeHints->min_width = sizeHints->max_width = m_width * m_scale;
-    sizeHints->height = sizeHints->min_height = sizeHints->max_height = m_height * m_scale;
+    sizeHints->width = sizeHints->min_width = sizeHints->max_width = m_width;
+    sizeHints->height = sizeHints->min_height = sizeHints->max_height = m_height;
     sizeHints->win_gravity = StaticGravity;
     XSetWMNormalHints(m_display, m_window, sizeHints);
     XFree(sizeHints);
@@ -243,20 +240,10 @@ void X11Surface::Present(const Image& framebuffer, const RECT& damage) {
         return;
     }
     m_hasPicture = true;
-    if (SendsFramebufferAsIs()) {
-        // The framebuffer's own rows go out; the server ignores the alpha byte of a 24-bit visual.
-        auto* pixels = const_cast<std::uint32_t*>(framebuffer.Row(top) + left);  // Xlib only reads them
-        Upload(pixels, framebuffer.Width(), left, top, right - left, bottom - top);
-    } else {
-        const int scaledWidth = (right - left) * m_scale;
-        m_scaled.resize(static_cast<std::size_t>(scaledWidth) * (bottom - top) * m_scale);
-        UpscaleNearest(framebuffer.Row(top) + left, framebuffer.Width(), m_scaled.data(), scaledWidth, 0, 0,
-                       right - left, bottom - top, m_scale);
-        Upload(m_scaled.data(), scaledWidth, left * m_scale, top * m_scale, scaledWidth, (bottom - top) * m_scale);
-        m_scaled.clear();
-        m_scaled.shrink_to_fit();
-    }
-    Repaint(left * m_scale, top * m_scale, (right - left) * m_scale, (bottom - top) * m_scale);
+    // The framebuffer's own rows go out, one pixel for one; Upload converts them for another visual.
+    auto* pixels = const_cast<std::uint32_t*>(framebuffer.Row(top) + left);  // Xlib only reads them
+    Upload(pixels, framebuffer.Width(), left, top, right - left, bottom - top);
+    Repaint(left, top, right - left, bottom - top);
 }
 
 void X11Surface::Upload(std::uint32_t* pixels, int stride, int x, int y, int width, int height) {
@@ -302,8 +289,8 @@ void X11Surface::Upload(std::uint32_t* pixels, int stride, int x, int y, int wid
 void X11Surface::Repaint(int x, int y, int width, int height) {
     // Copying the grey placeholder into a mapped window does not count: only a real picture does.
     m_painted = m_painted || (m_mapped && m_hasPicture);
-    const int windowWidth = m_width * m_scale;
-    const int windowHeight = m_height * m_scale;
+    const int windowWidth = m_width;
+    const int windowHeight = m_height;
     const int left = std::clamp(x, 0, windowWidth);
     const int top = std::clamp(y, 0, windowHeight);
     const int right = std::clamp(x + width, left, windowWidth);

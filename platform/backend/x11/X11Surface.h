@@ -14,10 +14,10 @@ class X11InputMethod;
 
 class X11Surface {
 public:
-    // Creates the window, unmapped, at the description's place in screen pixels times `scale`.
+    // Creates the window, unmapped, at the description's place in screen pixels.
     // `applicationName` is the window's class for the window manager (WM_CLASS).
     X11Surface(Display* display, const X11Atoms& atoms, const SurfaceDescription& description,
-               const std::string& applicationName, int scale, XWindow ownerWindow);
+               const std::string& applicationName, XWindow ownerWindow);
     ~X11Surface();
     X11Surface(const X11Surface&) = delete;
     X11Surface& operator=(const X11Surface&) = delete;
@@ -37,14 +37,14 @@ public:
     bool IsPainted() const { return m_painted; }
     void SetMapped(bool mapped) { m_mapped = mapped; }
 
-    // Copies the damaged part of the framebuffer (scaled up) into the kept picture and shows it.
+    // Copies the damaged part of the framebuffer into the kept picture and shows it.
     void Present(const Image& framebuffer, const RECT& damage);
     // Shows a part of the kept picture again, in window pixels (after an Expose).
     void Repaint(int x, int y, int width, int height);
     // TRUE when framebuffer pixels go to the server as they are: no scaling, a 0x00RRGGBB visual.
-    bool SendsFramebufferAsIs() const { return m_scale == 1 && m_visualIsRgb32; }
+    bool SendsFramebufferAsIs() const { return m_visualIsRgb32; }
 
-    // The window's top-left on the root window, in window (scaled) pixels.
+    // The window's top-left on the root window.
     POINT RootOrigin() const { return m_rootOrigin; }
     void SetRootOrigin(POINT origin) { m_rootOrigin = origin; }
     bool IsReparented() const { return m_reparented; }
@@ -63,7 +63,6 @@ private:
     std::string m_applicationName;  // also the title of a window without a caption
     GC m_gc = nullptr;
     XIC m_inputContext = nullptr;
-    int m_scale;
     long m_eventMask;
     int m_width;   // framebuffer pixels
     int m_height;
@@ -76,5 +75,4 @@ private:
     // The last presented picture, kept by the server, so that an Expose costs no upload.
     Pixmap m_picture = XlibNone;
     bool m_visualIsRgb32 = false;
-    std::vector<std::uint32_t> m_scaled;  // the damaged part scaled up, while it is uploaded
 };

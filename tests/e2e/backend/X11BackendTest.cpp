@@ -388,47 +388,63 @@ TEST_F(X11BackendTest, IdleWaitSleepsUntilTheDeadlineWithoutSpinning) {
     EXPECT_LT(cpuUsed, 20000) << "microseconds of CPU while waiting";
 }
 
-TEST_F(X11BackendTest, ScaleSettingEnlargesWindowsAndMapsInputBack) {
-    OpenBackend(2);
-    ASSERT_EQ(m_backend->Scale(), 2);
-    EXPECT_EQ(m_backend->ScreenSize().cx, 640);
-    EXPECT_EQ(m_backend->ScreenSize().cy, 512);
-    const int surface = ShowFilledSurface(Description("Big"), Teal);
-    const XWindow window = FindWindow("Big");
+TEST_F(X11BackendTest, AtAnyFactorTheFramebufferIsShownAndClickedOnePixelForOne) {
+    OpenBackend(1.5);
+    ASSERT_EQ(m_backend->ScaleFactor(), 1.5);
+    EXPECT_EQ(m_backend->ScreenSize().cx, 1280);
+    const int surface = ShowFilledSurface(Description("Crisp"), Teal);
+    const XWindow window = FindWindow("Crisp");
     XWindowAttributes attributes{};
     XGetWindowAttributes(m_display, window, &attributes);
-    EXPECT_EQ(attributes.width, 240);
-    EXPECT_EQ(attributes.height, 180);
-    EXPECT_EQ(attributes.x, 200);
+    EXPECT_EQ(attributes.width, 120);
+    EXPECT_EQ(attributes.height, 90);
 
     Image picture(120, 90, Teal);
     picture.SetPixel(10, 20, 0xFFFFFFFF);
     m_backend->Present(surface, picture, RECT{10, 20, 11, 21});
-    PumpUntilServerShows([&] { return PixelAt(window, 21, 41) == 0xFFFFFFu; });
-    // One framebuffer pixel is a block of two by two, nearest neighbour, no blending.
-    EXPECT_EQ(PixelAt(window, 20, 40), 0xFFFFFFu);
-    EXPECT_EQ(PixelAt(window, 21, 41), 0xFFFFFFu);
-    EXPECT_EQ(PixelAt(window, 22, 41), 0x008080u);
-    EXPECT_EQ(PixelAt(window, 19, 40), 0x008080u);
+    PumpUntilServerShows([&] { return PixelAt(window, 10, 20) == 0xFFFFFFu; });
+    EXPECT_EQ(PixelAt(window, 11, 20), 0x008080u);
+    EXPECT_EQ(PixelAt(window, 10, 21), 0x008080u);
 
     SendButton(window, ButtonPress, 41, 61, Button1);
     const std::vector<BackendEvent> events =
         PumpUntil([](const BackendEvent& event) { return event.type == BackendEvent::Type::MouseDown; });
-    EXPECT_EQ(events.back().x, 20);
-    EXPECT_EQ(events.back().y, 30);
-    EXPECT_EQ(m_backend->SurfaceOrigin(surface).x, 100);
+    EXPECT_EQ(events.back().x, 41);
+    EXPECT_EQ(events.back().y, 61);
 }
 
-TEST_F(X11BackendTest, ScaleComesFromXftDpiUnlessTheSettingSaysOtherwise) {
-    const char* resources = "Xft.dpi:\t192\n";
+TEST_F(X11BackendTest, TheFactorComesFromXftDpiUnlessTheSettingSaysOtherwise) {
+    const char* resources = "Xft.dpi:\t144\n";
     XChangeProperty(m_display, DefaultRootWindow(m_display), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(resources), static_cast<int>(std::strlen(resources)));
     XSync(m_display, False);
     OpenBackend();
-    EXPECT_EQ(m_backend->Scale(), 2);
+    EXPECT_EQ(m_backend->RequestedScaleFactor(), 1.5);
     m_backend.reset();
-    OpenBackend(1);
-    EXPECT_EQ(m_backend->Scale(), 1);
+    OpenBackend(1.0);
+    EXPECT_EQ(m_backend->RequestedScaleFactor(), 1.0);
+}
+
+TEST_F(X11BackendTest, TheWorkAreaIsTheWindowManagersElseTheScreen) {
+    OpenBackend();
+    EXPECT_EQ(CRect(m_backend->WorkArea()), CRect(0, 0, 1280, 1024));
+    EXPECT_EQ(CRect(m_backend->FrameAllowance()), CRect(0, 0, 0, 0)) << "no window manager, no frame";
+    // A panel of 40 pixels at the top of desktop 1 (the current one), as a manager announces it.
+    const long workAreas[8] = {0, 0, 1280, 1024, 0, 40, 1280, 984};
+    const long currentDesktop = 1;
+    XChangeProperty(m_display, DefaultRootWindow(m_display), XInternAtom(m_display, "_NET_WORKAREA", False),
+                    XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(workAreas), 8);
+    XChangeProperty(m_display, DefaultRootWindow(m_display), XInternAtom(m_display, "_NET_CURRENT_DESKTOP", False),
+                    XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&currentDesktop), 1);
+    XSync(m_display, False);
+    EXPECT_EQ(CRect(m_backend->WorkArea()), CRect(0, 40, 1280, 1024));
+    // One that reaches off the screen is not believed.
+    const long wrong[4] = {0, 0, 4000, 4000};
+    XChangeProperty(m_display, DefaultRootWindow(m_display), XInternAtom(m_display, "_NET_WORKAREA", False),
+                    XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(wrong), 4);
+    XDeleteProperty(m_display, DefaultRootWindow(m_display), XInternAtom(m_display, "_NET_CURRENT_DESKTOP", False));
+    XSync(m_display, False);
+    EXPECT_EQ(CRect(m_backend->WorkArea()), CRect(0, 0, 1280, 1024));
 }
 
 TEST_F(X11BackendTest, UnderAReparentingWindowManagerTheOriginIsTheWindowsOwnTopLeft) {

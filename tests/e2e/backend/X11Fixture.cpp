@@ -27,7 +27,7 @@ void X11Fixture::TearDown() {
     }
 }
 
-void X11Fixture::OpenBackend(std::optional<int> scale) {
+void X11Fixture::OpenBackend(std::optional<double> scale) {
     X11BackendOptions options;
     options.applicationName = "pyatnashki";
     options.scale = scale;

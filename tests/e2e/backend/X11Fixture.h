@@ -20,7 +20,7 @@ protected:
     void TearDown() override;
 
     // Opens the backend with the settings file holding `settings` (none when empty).
-    void OpenBackend(std::optional<int> scale = std::nullopt);
+    void OpenBackend(std::optional<double> scale = std::nullopt);
     // Creates a surface filled with `color`, shows it and waits until it is on screen.
     int ShowFilledSurface(SurfaceDescription description, std::uint32_t color);
     // Runs the backend's loop until `done` accepts an event; every event seen is returned.
