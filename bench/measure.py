@@ -14,7 +14,6 @@ import sys
 import tempfile
 import time
 
-CLIENT_HEIGHT = 582  # the main window's client area, below the menu bar
 
 
 def die_with_parent():
@@ -36,14 +35,16 @@ def wait_until(condition, timeout, what, interval=0.02):
 class Bench:
     """The private X server and folders, and the tools that drive and watch programs in them."""
 
-    def __init__(self, probe):
+    def __init__(self, probe, scale=1):
         self.probe = probe
+        # A screen as much denser as the factor, so that the game keeps the factor asked for.
+        screen = f"{1280 * scale}x{1024 * scale}x24"
         self.folder = tempfile.mkdtemp(prefix="pyatnashki-bench-")
         self.server_log = os.path.join(self.folder, "xvfb.log")
         read_end, write_end = os.pipe()
         with open(self.server_log, "wb") as log:
             self.xvfb = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp",
                  "-noreset"], pass_fds=(write_end,), stdout=log, stderr=subprocess.STDOUT,
                 preexec_fn=die_with_parent)
         os.close(write_end)
@@ -130,6 +131,14 @@ class Pyatnashki:
     def __init__(self, executable, scale):
         self.command = [executable]
         self.scale = scale
+        # The layout at that factor: dialog units with the base units of round(11 x scale) pixels.
+        font = int(11 * scale + 0.5)
+        self.base = ((6 * font * 2 + 11) // 22, (13 * font * 2 + 11) // 22)
+
+    def units(self, value, horizontal):
+        """Dialog units to pixels, rounded to the nearest as the game rounds them."""
+        base, per = (self.base[0], 4) if horizontal else (self.base[1], 8)
+        return (value * base * 2 + per) // (per * 2)
 
     def prepare(self, bench):
         folder = os.path.join(bench.env["XDG_CONFIG_HOME"], "pyatnashki")
@@ -147,17 +156,18 @@ class Pyatnashki:
         wait_until(lambda: bench.xdotool("getwindowfocus") == [str(window)], 5, "the main window's focus")
         bench.xdotool("key", "F2")
         values = dict(line.split("=", 1) for line in bench.xdotool("getwindowgeometry", "--shell", str(window)))
-        menu = int(values["HEIGHT"]) // self.scale - CLIENT_HEIGHT
-        self.menu = menu if 0 < menu < 60 else 19
+        menu = int(values["HEIGHT"]) - self.units(358, False)
+        self.menu = menu if 0 < menu < 60 * self.scale else 19
         return window
 
     def cells(self):
         """Click points and the rectangle each one is expected to change: the sixteen tiles."""
-        k = self.scale
+        width, height = self.units(30, True), self.units(30, False)
         for row in range(4):
             for column in range(4):
-                left, top = 11 + 45 * column, self.menu + 11 + 49 * row
-                yield (left + 22) * k, (top + 24) * k, (left * k, top * k, (left + 45) * k, (top + 49) * k)
+                left = self.units(7 + 30 * column, True)
+                top = self.menu + self.units(7 + 30 * row, False)
+                yield left + width // 2, top + height // 2, (left, top, left + width, top + height)
 
     settle_seconds = 0.2
 
@@ -262,7 +272,7 @@ def main():
 
     programs = [Pyatnashki(arguments.game, arguments.scale), SgtFifteen(arguments.reference),
                 Floor(arguments.floor, arguments.scale)]
-    bench = Bench(arguments.probe)
+    bench = Bench(arguments.probe, arguments.scale)
     try:
         for program in programs:
             program.prepare(bench)
