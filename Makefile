@@ -1,5 +1,6 @@
-# make: build; make run: install what is missing, build, play; make test: the same, then every test.
-# make test-sanitize, test-valgrind and fuzz: the proofs under stress (see README, "Proof").
+# make: build everything; make run: install what playing needs, build the game alone, play;
+# make test: install what testing adds too, build everything, run every test; make deb: the
+# Debian package. make test-sanitize, test-valgrind and fuzz: the proofs under stress (README).
 BUILD ?= build
 CMAKE_FLAGS ?=
 SANITIZE_BUILD ?= build-sanitize
@@ -7,24 +8,39 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 VALGRIND_STRESS_STEPS ?= 2000
 
-.PHONY: all build deps run test clean test-sanitize test-valgrind fuzz
+.PHONY: all build deps play-deps run test deb clean test-sanitize test-valgrind fuzz
+
+# The game alone needs neither GoogleTest nor Google Benchmark; every other build has both, so a
+# build folder that `make run` configured gets its tests back at the next `make` or `make test`.
+GAME_ONLY = -DPYATNASHKI_TESTS=OFF -DPYATNASHKI_BENCHMARKS=OFF
+EVERYTHING = -DPYATNASHKI_TESTS=ON -DPYATNASHKI_BENCHMARKS=ON
 
 all: build
 
 build:
-	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -G Ninja $(EVERYTHING) $(CMAKE_FLAGS)
 	cmake --build $(BUILD)
 
-deps:
-	scripts/install-deps.sh
+play-deps:
+	scripts/install-deps.sh play
 
-run: deps
-	$(MAKE) build
+deps:
+	scripts/install-deps.sh test
+
+run: play-deps
+	cmake -S . -B $(BUILD) -G Ninja $(GAME_ONLY) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) --target pyatnashki
 	$(BUILD)/game/pyatnashki
 
 test: deps
 	$(MAKE) build
 	ctest --test-dir $(BUILD) --output-on-failure -j2
+
+# pyatnashki_<version>_<arch>.deb (and its debug symbols) in the folder above this one, where
+# dpkg-buildpackage always puts them.
+deb:
+	scripts/install-deps.sh deb
+	dpkg-buildpackage -us -uc -b
 
 # Every test, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize: deps

@@ -1,10 +1,32 @@
 #!/bin/sh
-# Installs the Debian packages that building, running and testing pyatnashki need, only those missing.
+# Installs the Debian packages pyatnashki needs, only those missing: `play` (the default) what
+# building and playing the game need, `deb` adds what building its Debian package needs, `test`
+# adds everything the tests, the proofs under stress and the package checks use.
 set -eu
 
-packages="g++ cmake ninja-build pkg-config make libx11-dev libfreetype-dev libfontconfig-dev \
-libsystemd-dev libpng-dev libgtest-dev libbenchmark-dev fonts-liberation2 xvfb xdotool x11-utils \
-x11-apps openbox python3 dbus-daemon clang valgrind"
+usage() {
+    echo "usage: $0 [play|deb|test]" >&2
+    exit 2
+}
+
+# To build the game and to run it (fonts-liberation2 is the face it draws with; libsystemd-dev
+# gives the headers of the D-Bus library that log-off loads at run time).
+play="g++ cmake ninja-build pkg-config make libx11-dev libfreetype-dev libfontconfig-dev \
+libsystemd-dev libpng-dev fonts-liberation2"
+# To build the Debian package.
+deb="debhelper dpkg-dev"
+# To test: the suites and benchmarks, the private X server and bus, the real program driven in
+# it and a window manager around it, the fuzzer's and sanitizers' runtimes, memcheck, and the
+# checks of the package.
+test="libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils x11-apps openbox python3 \
+dbus-daemon clang libclang-rt-dev valgrind lintian appstream desktop-file-utils"
+
+case "${1:-play}" in
+    play) packages=$play ;;
+    deb) packages="$play $deb" ;;
+    test) packages="$play $deb $test" ;;
+    *) usage ;;
+esac
 
 missing=""
 for package in $packages; do
@@ -18,11 +40,14 @@ if [ -z "$missing" ]; then
 fi
 
 echo "Installing:$missing"
-if [ "$(id -u)" -eq 0 ]; then
-    sudo=""
-else
-    sudo="sudo"
-fi
-$sudo apt-get update
 # shellcheck disable=SC2086 # the list is meant to split into words
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends $missing
+if [ "$(id -u)" -eq 0 ]; then
+    apt-get update
+    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing
+elif command -v sudo >/dev/null 2>&1; then
+    sudo apt-get update
+    sudo DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing
+else
+    # A bare Debian installed with a root password has no sudo: ask for that password once.
+    su root -c "apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends$missing"
+fi
