@@ -2,13 +2,16 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/GameApp.h"
 #include "app/Settings.h"
 #include "platform/backend/x11/X11Backend.h"
+#include "platform/base/Png.h"
 #include "platform/base/Scale.h"
 #include "platform/classlib/CDialog.h"
 #include "platform/classlib/CWinApp.h"
+#include "res/EmbeddedResources.h"
 #include "res/GameResources.h"
 #include "res/resource.h"
 
@@ -32,6 +35,18 @@ double FittingScale(X11Backend& backend) {
     });
 }
 
+// The desktop icon in every embedded size, for the window manager's task bar and switcher.
+std::vector<Image> DesktopIcons() {
+    std::vector<Image> icons;
+    for (const BinaryResource& resource : EmbeddedDesktopIcons()) {
+        Image icon = LoadPng(resource.bytes);
+        if (!icon.IsEmpty()) {
+            icons.push_back(std::move(icon));
+        }
+    }
+    return icons;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -41,7 +56,7 @@ int main(int argc, char** argv) {
     std::string error;
     std::unique_ptr<X11Backend> backend = X11Backend::Open(options, error);
     if (!backend) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+        std::fprintf(stderr, "pyatnashki: %s\n", error.c_str());
         return 1;
     }
     backend->SetScaleFactor(FittingScale(*backend));
@@ -50,5 +65,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pyatnashki: the application object is missing\n");
         return 1;
     }
+    backend->SetApplicationIcons(DesktopIcons());
     return AfxWinMain(std::move(backend), argv[0]);
 }

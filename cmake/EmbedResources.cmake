@@ -1,4 +1,4 @@
-# Embeds BMP files into the binary with the assembler's .incbin, as a table of BinaryResource.
+# Embeds files (BMPs, PNGs) into the binary with the assembler's .incbin, as a table of BinaryResource.
 # Each file is named after its resource id: res/bitmaps/129.bmp is bitmap 129.
 function(pyatnashki_embed_resources output_file table_function)
     set(files ${ARGN})

@@ -7,3 +7,5 @@
 
 std::span<const BinaryResource> EmbeddedBitmaps();
 std::span<const BinaryResource> EmbeddedIcons();
+// PNGs of the desktop icon, 16 to 128 pixels square, each named by its size.
+std::span<const BinaryResource> EmbeddedDesktopIcons();

@@ -33,13 +33,10 @@ bool SavePng(const Image& image, const std::string& path) {
     return written != 0;
 }
 
-Image LoadPng(const std::string& path) {
-    png_image description{};
-    description.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_file(&description, path.c_str()) == 0) {
-        png_image_free(&description);
-        return Image();
-    }
+namespace {
+
+// Reads the pixels of a PNG whose header `description` has read, and frees it.
+Image FinishLoadingPng(png_image& description) {
     description.format = PNG_FORMAT_RGBA;
     std::vector<unsigned char> bytes(PNG_IMAGE_SIZE(description));
     if (png_image_finish_read(&description, nullptr, bytes.data(), 0, nullptr) == 0) {
@@ -54,4 +51,26 @@ Image LoadPng(const std::string& path) {
         in += 4;
     }
     return image;
+}
+
+}  // namespace
+
+Image LoadPng(const std::string& path) {
+    png_image description{};
+    description.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&description, path.c_str()) == 0) {
+        png_image_free(&description);
+        return Image();
+    }
+    return FinishLoadingPng(description);
+}
+
+Image LoadPng(std::span<const unsigned char> fileBytes) {
+    png_image description{};
+    description.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_memory(&description, fileBytes.data(), fileBytes.size()) == 0) {
+        png_image_free(&description);
+        return Image();
+    }
+    return FinishLoadingPng(description);
 }

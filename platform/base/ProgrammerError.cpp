@@ -1,6 +1,8 @@
 // Programmers' errors: printed to stderr and then the program stops, in every build.
 #include "platform/base/ProgrammerError.h"
 
+#include <errno.h>  // program_invocation_short_name
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -8,7 +10,8 @@
 void FailProgrammerError(const char* format, ...) {
     std::va_list arguments;
     va_start(arguments, format);
-    std::fputs("programmer error: ", stderr);
+    // Named after the program, as every message on a terminal is.
+    std::fprintf(stderr, "%s: programmer error: ", program_invocation_short_name);
     std::vfprintf(stderr, format, arguments);
     std::fputc('\n', stderr);
     va_end(arguments);

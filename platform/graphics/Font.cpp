@@ -1,6 +1,7 @@
 // Font: FreeType glyphs, rendered monochrome and hinted, cached per code page 1251 byte.
 #include "platform/graphics/Font.h"
 
+#include <errno.h>  // program_invocation_short_name
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <fontconfig/fontconfig.h>
@@ -38,8 +39,8 @@ struct Glyph {
 };
 
 [[noreturn]] void FontUnusable(const std::string& path, const char* reason) {
-    std::fprintf(stderr, "font error: %s: %s (the package fonts-liberation2 provides the dialog font)\n",
-                 path.empty() ? "(no font file found)" : path.c_str(), reason);
+    std::fprintf(stderr, "%s: font error: %s: %s (the package fonts-liberation2 provides the dialog font)\n",
+                 program_invocation_short_name, path.empty() ? "(no font file found)" : path.c_str(), reason);
     std::fflush(stderr);
     std::abort();
 }

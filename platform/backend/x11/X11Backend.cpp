@@ -160,7 +160,8 @@ int X11Backend::CreateSurface(const SurfaceDescription& requested) {
     if (X11Surface* owner = Find(description.owner)) {
         ownerWindow = owner->Handle();
     }
-    auto window = std::make_unique<X11Surface>(m_display, *m_atoms, description, m_applicationName, ownerWindow);
+    auto window = std::make_unique<X11Surface>(m_display, *m_atoms, description, m_applicationName, ownerWindow,
+                                               m_applicationIcons);
     if (m_inputMethod) {
         window->AttachInputContext(*m_inputMethod);
     }

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/backend/Backend.h"
 
@@ -61,6 +62,9 @@ public:
     // What a window manager's frame adds around a decorated window, as far as it can be told
     // before any window is shown: nothing without a window manager.
     RECT FrameAllowance();
+    // The application's icon in the sizes that docks, task bars and switchers show: every window
+    // created afterwards with an icon of its own offers these sizes beside it.
+    void SetApplicationIcons(std::vector<Image> icons) { m_applicationIcons = std::move(icons); }
 
 private:
     X11Backend(_XDisplay* display, std::string applicationName, double scale);
@@ -91,4 +95,5 @@ private:
     int m_nextSurface = 1;
     int m_focusedSurface = 0;
     std::deque<BackendEvent> m_pending;
+    std::vector<Image> m_applicationIcons;
 };

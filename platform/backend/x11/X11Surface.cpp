@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 
 #include "platform/backend/x11/X11InputMethod.h"
 #include "platform/base/TextEncoding.h"
@@ -69,7 +70,8 @@ unsigned long ShiftIntoMask(std::uint32_t component, unsigned long mask) {
 }  // namespace
 
 X11Surface::X11Surface(Display* display, const X11Atoms& atoms, const SurfaceDescription& description,
-                       const std::string& applicationName, XWindow ownerWindow)
+                       const std::string& applicationName, XWindow ownerWindow,
+                       std::span<const Image> otherIconSizes)
     : m_display(display),
       m_atoms(atoms),
       m_ownerWindow(ownerWindow),
@@ -95,7 +97,7 @@ X11Surface::X11Surface(Display* display, const X11Atoms& atoms, const SurfaceDes
     SetWindowManagerProperties(description, applicationName);
     SetTitle(description.title);
     if (description.icon != nullptr && !description.icon->IsEmpty()) {
-        SetIcon(*description.icon);
+        SetIcon(*description.icon, otherIconSizes);
     }
     const int depth = DefaultDepth(display, screen);
     m_visualIsRgb32 = VisualIsRgb32(display, DefaultVisual(display, screen), depth);
@@ -147,6 +149,13 @@ void X11Surface::SetWindowManagerProperties(const SurfaceDescription& descriptio
     std::array<Atom, 2> protocols = {m_atoms.wmDeleteWindow, m_atoms.netWmPing};
     XSetWMProtocols(m_display, m_window, protocols.data(), static_cast<int>(protocols.size()));
 
+    // The process id means something only together with the machine it runs on.
+    std::array<char, 256> host{};
+    if (gethostname(host.data(), host.size() - 1) == 0) {
+        XChangeProperty(m_display, m_window, XA_WM_CLIENT_MACHINE, XA_STRING, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(host.data()),
+                        static_cast<int>(std::strlen(host.data())));
+    }
     const long pid = static_cast<long>(getpid());
     XChangeProperty(m_display, m_window, m_atoms.netWmPid, XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&pid), 1);
@@ -207,14 +216,23 @@ void X11Surface::SetTitle(const std::string& caption) {
                     reinterpret_cast<const unsigned char*>(value.data()), static_cast<int>(value.size()));
 }
 
-void X11Surface::SetIcon(const Image& icon) {
-    // _NET_WM_ICON is width, height, then 0xAARRGGBB pixels, each in a C long as Xlib's format 32 wants.
+void X11Surface::SetIcon(const Image& icon, std::span<const Image> otherSizes) {
+    // _NET_WM_ICON is a list of icons, each width, height, then 0xAARRGGBB pixels, each in a C long
+    // as Xlib's format 32 wants. The window's own icon comes first; the other sizes follow, minus
+    // any of its own size, and the window manager picks the one that fits its place best.
     std::vector<long> data;
-    data.reserve(2 + icon.Pixels().size());
-    data.push_back(icon.Width());
-    data.push_back(icon.Height());
-    for (std::uint32_t pixel : icon.Pixels()) {
-        data.push_back(static_cast<long>(pixel));
+    const auto append = [&data](const Image& image) {
+        data.push_back(image.Width());
+        data.push_back(image.Height());
+        for (std::uint32_t pixel : image.Pixels()) {
+            data.push_back(static_cast<long>(pixel));
+        }
+    };
+    append(icon);
+    for (const Image& other : otherSizes) {
+        if (!other.IsEmpty() && (other.Width() != icon.Width() || other.Height() != icon.Height())) {
+            append(other);
+        }
     }
     XChangeProperty(m_display, m_window, m_atoms.netWmIcon, XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size()));

@@ -4,6 +4,7 @@
 #include "platform/backend/x11/XlibHeaders.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,9 +16,11 @@ class X11InputMethod;
 class X11Surface {
 public:
     // Creates the window, unmapped, at the description's place in screen pixels.
-    // `applicationName` is the window's class for the window manager (WM_CLASS).
+    // `applicationName` is the window's class for the window manager (WM_CLASS). A window with an
+    // icon also offers `otherIconSizes` (the application's icon in more sizes).
     X11Surface(Display* display, const X11Atoms& atoms, const SurfaceDescription& description,
-               const std::string& applicationName, XWindow ownerWindow);
+               const std::string& applicationName, XWindow ownerWindow,
+               std::span<const Image> otherIconSizes = {});
     ~X11Surface();
     X11Surface(const X11Surface&) = delete;
     X11Surface& operator=(const X11Surface&) = delete;
@@ -52,7 +55,7 @@ public:
 
 private:
     void SetWindowManagerProperties(const SurfaceDescription& description, const std::string& applicationName);
-    void SetIcon(const Image& icon);
+    void SetIcon(const Image& icon, std::span<const Image> otherSizes);
     // Puts window pixels 0x00RRGGBB, `width` x `height` with `stride` pixels a row, into the kept picture.
     void Upload(std::uint32_t* pixels, int stride, int x, int y, int width, int height);
 

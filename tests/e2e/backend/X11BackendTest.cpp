@@ -1,6 +1,8 @@
 // The X11 backend in a private X server: windows and their hints, pictures, input, focus, waiting.
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -23,15 +25,15 @@ SurfaceDescription Description(const std::string& title, int width = 120, int he
     return description;
 }
 
-std::vector<unsigned long> LongProperty(Display* display, XWindow window, const char* name) {
+std::vector<unsigned long> LongProperty(Display* display, XWindow window, const char* name, long maxLength = 4096) {
     Atom type = XlibNone;
     int format = 0;
     unsigned long length = 0;
     unsigned long remaining = 0;
     unsigned char* data = nullptr;
     std::vector<unsigned long> values;
-    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 4096, False, AnyPropertyType, &type,
-                           &format, &length, &remaining, &data) == Success &&
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, maxLength, False, AnyPropertyType,
+                           &type, &format, &length, &remaining, &data) == Success &&
         data != nullptr) {
         const auto* longs = reinterpret_cast<const unsigned long*>(data);
         values.assign(longs, longs + length);
@@ -98,6 +100,12 @@ TEST_F(X11BackendTest, OpenWithoutAServerGivesOneLineNamingTheDisplay) {
 
 TEST_F(X11BackendTest, MainWindowCarriesTitleClassIconAndFixedSize) {
     OpenBackend();
+    // The application's icon in five sizes, each a colour of its own; the window's own icon is 16 x 16.
+    std::vector<Image> applicationIcons;
+    for (int size : {16, 32, 48, 64, 128}) {
+        applicationIcons.emplace_back(size, size, 0xFF000000u | static_cast<std::uint32_t>(size));
+    }
+    m_backend->SetApplicationIcons(applicationIcons);
     const Image icon(16, 16, 0xFFFF0000);
     SurfaceDescription description = Description("Игра");
     description.icon = &icon;
@@ -120,10 +128,35 @@ TEST_F(X11BackendTest, MainWindowCarriesTitleClassIconAndFixedSize) {
     EXPECT_EQ(hints.min_height, 90);
     EXPECT_EQ(hints.max_height, 90);
 
-    const std::vector<unsigned long> iconData = LongProperty(m_display, window, "_NET_WM_ICON");
-    ASSERT_EQ(iconData.size(), 2u + 16u * 16u);
-    EXPECT_EQ(iconData[0], 16u);
-    EXPECT_EQ(iconData[2] & 0xFFFFFFFFu, 0xFFFF0000u);
+    // Width, height and the first and last pixels of each icon in the list, in order: the window's own,
+    // then the application's other sizes.
+    const std::vector<unsigned long> iconData = LongProperty(m_display, window, "_NET_WM_ICON", 1L << 20);
+    std::vector<std::array<unsigned long, 4>> icons;
+    for (std::size_t at = 0; at + 2 <= iconData.size();) {
+        const std::size_t pixels = iconData[at] * iconData[at + 1];
+        ASSERT_GT(pixels, 0u);
+        ASSERT_LE(at + 2 + pixels, iconData.size()) << "an icon runs past the end of the property";
+        icons.push_back({iconData[at], iconData[at + 1], iconData[at + 2] & 0xFFFFFFFFu,
+                         iconData[at + 1 + pixels] & 0xFFFFFFFFu});
+        at += 2 + pixels;
+    }
+    using Icon = std::array<unsigned long, 4>;
+    EXPECT_EQ(icons, (std::vector<Icon>{{16, 16, 0xFFFF0000u, 0xFFFF0000u},
+                                        {32, 32, 0xFF000020u, 0xFF000020u},
+                                        {48, 48, 0xFF000030u, 0xFF000030u},
+                                        {64, 64, 0xFF000040u, 0xFF000040u},
+                                        {128, 128, 0xFF000080u, 0xFF000080u}}));
+
+    // The process id, and the machine that gives it a meaning.
+    EXPECT_EQ(LongProperty(m_display, window, "_NET_WM_PID"),
+              std::vector<unsigned long>{static_cast<unsigned long>(getpid())});
+    std::array<char, 256> host{};
+    ASSERT_EQ(gethostname(host.data(), host.size() - 1), 0);
+    XTextProperty machine{};
+    ASSERT_NE(XGetWMClientMachine(m_display, window, &machine), 0);
+    EXPECT_EQ(machine.encoding, XA_STRING);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(machine.value), machine.nitems), std::string(host.data()));
+    XFree(machine.value);
 
     XWindow owner = XlibNone;
     EXPECT_EQ(XGetTransientForHint(m_display, window, &owner), 0) << "a main window has no owner";
