@@ -60,5 +60,15 @@ window=$(timeout 30 xdotool search --sync --onlyvisible --class pyatnashki | hea
     fail "no window of the unpacked game was mapped within 30 s: $(cat "$work/game.log")"
 xwininfo -id "$window" | grep -q "Map State: IsViewable" || fail "window $window is not viewable"
 kill -0 "$game" 2>/dev/null || fail "the game ended: $(cat "$work/game.log")"
-echo "check-package: $package is clean, and its binary mapped window $window ($(xwininfo -id "$window" |
-    sed -n 's/^xwininfo: Window id: [^ ]* //p'))"
+
+# Past the name prompt, the main window offers the window manager its icon in every size.
+xdotool type --window "$window" "CI"
+# Return closes the prompt before its release arrives, which xdotool reports as an error; the
+# main window mapping is what tells whether the name was taken.
+xdotool key --window "$window" Return 2>/dev/null || true
+main=$(timeout 30 xdotool search --sync --onlyvisible --name '^Game$' | head -n 1) ||
+    fail "the main window did not map after the name prompt"
+sizes=$(xprop -id "$main" _NET_WM_ICON | sed -n 's/.*Icon (\([0-9]*\) x [0-9]*).*/\1/p' | sort -n | tr '\n' ' ')
+[ "$sizes" = "16 32 48 64 128 " ] || fail "the main window's icon sizes are '$sizes', not 16 32 48 64 128"
+echo "check-package: $package is clean; its binary mapped the name prompt and then the main window,"
+echo "check-package: which offers its icon in the sizes $sizes"
