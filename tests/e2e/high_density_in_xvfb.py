@@ -3,16 +3,13 @@
 (Xft.dpi: 144): every window of the game must lie inside the screen, and a click on the password
 field must reach it at the scaled layout."""
 
-import argparse
 import ctypes
 import os
-import shutil
-import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from play_in_xvfb import SKIP, Failure, Session, wait_until  # noqa: E402
+from play_in_xvfb import Failure, run_from_command_line, wait_until  # noqa: E402
 
 SCREEN = (1280, 1024)
 FONT_PIXELS = 17                  # round(11 x 1.5)
@@ -129,28 +126,7 @@ def run(session):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--game", required=True, help="the pyatnashki executable")
-    parser.add_argument("--close-tool", required=True, help="the program that sends WM_DELETE_WINDOW")
-    parser.add_argument("--failure-shot", default="e2e-density-failure.png", help="where the screen goes on failure")
-    arguments = parser.parse_args()
-    for tool in ("Xvfb", "xdotool", "xwd"):
-        if shutil.which(tool) is None:
-            print(f"SKIP: {tool} is not installed (scripts/install-deps.sh installs it)")
-            return SKIP
-    with Session(arguments.game, arguments.close_tool) as session:
-        try:
-            run(session)
-        except Failure as failure:
-            print(f"FAILED: {failure}", flush=True)
-            try:
-                session.screenshot().save_png(arguments.failure_shot)
-                print(f"the screen is in {os.path.abspath(arguments.failure_shot)}")
-            except (subprocess.SubprocessError, Failure, OSError):
-                pass
-            return 1
-    print("PASSED")
-    return 0
+    return run_from_command_line(__doc__, run, "e2e-density-failure.png")
 
 
 if __name__ == "__main__":

@@ -296,13 +296,15 @@ class Walkthrough:
             raise Failure(f"the main window went away {when}")
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__)
+def run_from_command_line(description, run, failure_shot, tools=("Xvfb", "xdotool", "xwd"), session_class=None):
+    """The command line that every walk in real windows shares: --game, --close-tool and
+    --failure-shot; SKIP when a tool is missing; `run(session)`, and the screen saved when it fails."""
+    parser = argparse.ArgumentParser(description=description)
     parser.add_argument("--game", required=True, help="the pyatnashki executable")
     parser.add_argument("--close-tool", required=True, help="the program that sends WM_DELETE_WINDOW")
-    parser.add_argument("--failure-shot", default="e2e-failure.png", help="where the screen goes on failure")
+    parser.add_argument("--failure-shot", default=failure_shot, help="where the screen goes on failure")
     arguments = parser.parse_args()
-    for tool in ("Xvfb", "xdotool", "xwd"):
+    for tool in tools:
         if shutil.which(tool) is None:
             print(f"SKIP: {tool} is not installed (scripts/install-deps.sh installs it)")
             return SKIP
@@ -311,10 +313,9 @@ def main():
     for signal_number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
         signal.signal(signal_number, lambda number, frame: sys.exit(128 + number))
 
-    with Session(arguments.game, arguments.close_tool) as session:
-        walkthrough = Walkthrough(session)
+    with (session_class or Session)(arguments.game, arguments.close_tool) as session:
         try:
-            walkthrough.run()
+            run(session)
         except Failure as failure:
             print(f"FAILED: {failure}", flush=True)
             try:
@@ -325,6 +326,10 @@ def main():
             return 1
     print("PASSED")
     return 0
+
+
+def main():
+    return run_from_command_line(__doc__, lambda session: Walkthrough(session).run(), "e2e-failure.png")
 
 
 if __name__ == "__main__":

@@ -7,15 +7,13 @@ name prompt, the About box and message boxes.
 Openbox keeps minimising and full screen for every normal and dialog window whatever the Motif
 hints say, so those two are checked in the hints the game sets, not in the manager's answer."""
 
-import argparse
 import os
-import shutil
 import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from play_in_xvfb import SKIP, Failure, Session, die_with_parent, wait_until  # noqa: E402
+from play_in_xvfb import Failure, Session, run_from_command_line, die_with_parent, wait_until  # noqa: E402
 
 REQUIRED = {"_NET_WM_ACTION_MOVE", "_NET_WM_ACTION_CLOSE"}
 FORBIDDEN = {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_RESIZE"}
@@ -133,28 +131,8 @@ def unlock_button_centre(session, main):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--game", required=True, help="the pyatnashki executable")
-    parser.add_argument("--close-tool", required=True, help="the program that sends WM_DELETE_WINDOW")
-    parser.add_argument("--failure-shot", default="e2e-wm-failure.png", help="where the screen goes on failure")
-    arguments = parser.parse_args()
-    for tool in ("Xvfb", "xdotool", "xwd", "xprop", "openbox"):
-        if shutil.which(tool) is None:
-            print(f"SKIP: {tool} is not installed (scripts/install-deps.sh installs it)")
-            return SKIP
-    with ManagedSession(arguments.game, arguments.close_tool) as session:
-        try:
-            run(session)
-        except Failure as failure:
-            print(f"FAILED: {failure}", flush=True)
-            try:
-                session.screenshot().save_png(arguments.failure_shot)
-                print(f"the screen is in {os.path.abspath(arguments.failure_shot)}")
-            except (subprocess.SubprocessError, Failure, OSError):
-                pass
-            return 1
-    print("PASSED")
-    return 0
+    return run_from_command_line(__doc__, run, "e2e-wm-failure.png", tools=("Xvfb", "xdotool", "xwd", "xprop", "openbox"),
+                                 session_class=ManagedSession)
 
 
 if __name__ == "__main__":
