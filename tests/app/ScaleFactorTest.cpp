@@ -106,16 +106,7 @@ TEST_P(AtFactor, APictureGameIsWonWithItsBoxesOnTheScreen) {
     Boot();
     Click(IDC_ELF);
     PressKey(VK_F2);
-    // One slide from solved: tile 15 stands at 16, the blank at 15.
-    Layout board = SolvedLayout();
-    std::swap(board[14], board[15]);
-    SetCaptions(board);
-    for (int position = 1; position <= 16; ++position) {
-        const std::string& caption = board[static_cast<std::size_t>(position - 1)];
-        const int slot = caption.empty() ? CGameDlg::kBlankSlot : std::stoi(caption) - 1;
-        Game().m_btnTiles[static_cast<std::size_t>(position - 1)].SendMessage(
-            BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(Game().m_pImages[slot].GetSafeHandle()));
-    }
+    LayPictureGameOneSlideFromSolved();
     for (const char* box : {"congratulation", "new record", "another game"}) {
         Session().WhenModal([this, box](ModalWindow& modal) {
             ExpectOnScreen(modal.Wnd(), box);

@@ -20,18 +20,6 @@ void PrintTo(const PictureMode& mode, std::ostream* stream) { *stream << mode.na
 
 class SolvedPicture : public GameFixture, public ::testing::WithParamInterface<PictureMode> {
 protected:
-    // A picture game one slide from solved, its images laid as a game keeps them.
-    void LayOneSlideFromSolved() {
-        Layout board = SolvedLayout();
-        std::swap(board[14], board[15]);
-        SetCaptions(board);
-        for (int position = 1; position <= 16; ++position) {
-            const std::string& caption = board[static_cast<std::size_t>(position - 1)];
-            const int slot = caption.empty() ? CGameDlg::kBlankSlot : std::stoi(caption) - 1;
-            Game().m_btnTiles[static_cast<std::size_t>(position - 1)].SendMessage(
-                BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(Game().m_pImages[slot].GetSafeHandle()));
-        }
-    }
 
     // The tile's face inside its frame shows the image centred: compares every pixel there.
     void ExpectTileShows(const Image& screen, int position, const Image& image) {
@@ -60,7 +48,7 @@ TEST_P(SolvedPicture, ShowsTheWholePictureWithTheWhiteBlankAtTileSixteen) {
     Boot();
     Click(GetParam().radioId);
     PressKey(VK_F2);
-    LayOneSlideFromSolved();
+    LayPictureGameOneSlideFromSolved();
 
     Session().WhenModal([this](ModalWindow& congratulation) {
         const Image screen = Session().Screenshot(&Game());

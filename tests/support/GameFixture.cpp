@@ -149,6 +149,18 @@ void GameFixture::SetCaptions(const Layout& layout) {
     m_session->Pump();
 }
 
+void GameFixture::LayPictureGameOneSlideFromSolved() {
+    Layout board = SolvedLayout();
+    std::swap(board[14], board[15]);
+    SetCaptions(board);
+    for (int position = 1; position <= 16; ++position) {
+        const std::string& caption = board[static_cast<std::size_t>(position - 1)];
+        const int slot = caption.empty() ? CGameDlg::kBlankSlot : std::stoi(caption) - 1;
+        m_game->m_btnTiles[static_cast<std::size_t>(position - 1)].SendMessage(
+            BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(m_game->m_pImages[slot].GetSafeHandle()));
+    }
+}
+
 std::filesystem::path GameFixture::RecordsPath() const {
     return m_session->DataHome() / "pyatnashki" / "RecordGame.gms";
 }

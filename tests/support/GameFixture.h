@@ -65,6 +65,9 @@ protected:
 
     // A board as a test needs it, put straight into the captions.
     void SetCaptions(const Layout& layout);
+    // A picture game one slide from solved (tile 15 at 16, the blank at 15), its images laid
+    // as a game keeps them.
+    void LayPictureGameOneSlideFromSolved();
 
     // The records file in the private data folder, as raw bytes.
     std::filesystem::path RecordsPath() const;
