@@ -228,17 +228,7 @@ POINT X11Backend::SurfaceOrigin(int surface) {
 
 std::optional<BackendEvent> X11Backend::WaitEvent(std::optional<std::uint64_t> deadline) {
     for (;;) {
-        while (m_pending.empty() && XPending(m_display) > 0) {
-            XEvent event{};
-            XNextEvent(m_display, &event);
-            if ((event.type == KeyPress || event.type == KeyRelease) && !m_inputMethod) {
-                OpenInputMethod();
-            }
-            if (XFilterEvent(&event, XlibNone) == True) {
-                continue;  // the input method took it (part of a composed character)
-            }
-            Translate(event);
-        }
+        TakeDeliveredEvents();
         if (!m_pending.empty()) {
             BackendEvent next = std::move(m_pending.front());
             m_pending.pop_front();
@@ -259,18 +249,53 @@ std::optional<BackendEvent> X11Backend::WaitEvent(std::optional<std::uint64_t> d
             }
             timeout = static_cast<int>(std::min<std::uint64_t>(*deadline - now, INT_MAX));
         }
-        // XPending has flushed our requests; sleep until the server speaks or the deadline comes.
+        // The connection is quiet here, so nothing is left unsent or unread: sleep until the
+        // server speaks or the deadline comes.
         pollfd descriptors[2] = {{ConnectionNumber(m_display), POLLIN, 0}, {-1, 0, 0}};
         if (m_logOff) {
             descriptors[1] = {m_logOff->Descriptor(), m_logOff->Events(), 0};
             timeout = LogOffTimeout(timeout);
         }
+        ++m_connectionWaits;
         if (poll(descriptors, 2, timeout) < 0 && errno != EINTR) {
             return std::nullopt;
+        }
+        if (descriptors[0].revents != 0) {
+            m_quietAtRequest.reset();
         }
         if (m_logOff && m_logOff->Process()) {
             m_logOff.reset();
         }
+    }
+}
+
+// Reading an empty connection is a system call that finds nothing, and the loop looks several
+// times between two sleeps. So an empty read is remembered until the next request: libxcb
+// reads from the socket behind Xlib's back only while it writes or waits for a reply, and what
+// arrives on the socket meanwhile wakes the next poll().
+void X11Backend::TakeDeliveredEvents() {
+    while (m_pending.empty()) {
+        // The macros read the display without locking it: this program talks to it from one
+        // thread, and the lock's code is the costliest part of a look that finds nothing.
+        if (QLength(m_display) == 0) {
+            if (m_quietAtRequest == NextRequest(m_display)) {
+                return;
+            }
+            ++m_connectionReads;
+            if (XPending(m_display) == 0) {  // flushes what we have asked, then reads
+                m_quietAtRequest = NextRequest(m_display);
+                return;
+            }
+        }
+        XEvent event{};
+        XNextEvent(m_display, &event);
+        if ((event.type == KeyPress || event.type == KeyRelease) && !m_inputMethod) {
+            OpenInputMethod();
+        }
+        if (XFilterEvent(&event, XlibNone) == True) {
+            continue;  // the input method took it (part of a composed character)
+        }
+        Translate(event);
     }
 }
 

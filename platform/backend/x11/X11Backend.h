@@ -1,9 +1,11 @@
 // The backend for real windows: Xlib top-level windows, real input, real time.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,10 @@ public:
     POINT SurfaceOrigin(int surface) override;
 
     std::optional<BackendEvent> WaitEvent(std::optional<std::uint64_t> deadline) override;
+    // How often the connection has been read without waiting, and waited on: each is a system
+    // call, and an idle tick should cost as few as a bare Xlib program's.
+    std::uint64_t ConnectionReads() const { return m_connectionReads; }
+    std::uint64_t ConnectionWaits() const { return m_connectionWaits; }
 
     std::string ClipboardText() override;
     void SetClipboardText(const std::string& utf8) override;
@@ -68,6 +74,9 @@ public:
 
 private:
     X11Backend(_XDisplay* display, std::string applicationName, double scale);
+    // Moves what the server has sent into m_pending, reading the connection only when something
+    // may have come since it was last found empty.
+    void TakeDeliveredEvents();
     void Translate(_XEvent& event);
     // Window state from the server: exposure, place, mapping.
     void TranslateWindowEvent(const _XEvent& event, int surface, X11Surface& window);
@@ -95,5 +104,10 @@ private:
     int m_nextSurface = 1;
     int m_focusedSurface = 0;
     std::deque<BackendEvent> m_pending;
+    // The request number at which the connection was last read and found empty; while no request
+    // has gone out since, nothing can have arrived that the next poll() would not wake for.
+    std::optional<unsigned long> m_quietAtRequest;
+    std::uint64_t m_connectionReads = 0;
+    std::uint64_t m_connectionWaits = 0;
     std::vector<Image> m_applicationIcons;
 };

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "tests/e2e/backend/X11Fixture.h"  // first: GoogleTest before Xlib, whose macros it would trip on
 #include "tests/e2e/backend/StandInBusService.h"
@@ -419,6 +420,43 @@ TEST_F(X11BackendTest, IdleWaitSleepsUntilTheDeadlineWithoutSpinning) {
     EXPECT_GE(elapsed, 300u);
     EXPECT_LT(elapsed, 600u);
     EXPECT_LT(cpuUsed, 20000) << "microseconds of CPU while waiting";
+}
+
+TEST_F(X11BackendTest, ALookWithoutWaitingReadsTheConnectionOnlyWhenSomethingMayHaveCome) {
+    OpenBackend();
+    const int surface = ShowFilledSurface(Description("Looks"), Teal);
+    const XWindow window = FindWindow("Looks");
+    PumpFor(100);
+    while (m_backend->WaitEvent(m_backend->NowMilliseconds())) {
+    }
+
+    // Found empty, the connection is not read again while no request goes out: the loop looks
+    // several times between two sleeps.
+    const std::uint64_t reads = m_backend->ConnectionReads();
+    for (int look = 0; look < 20; ++look) {
+        EXPECT_FALSE(m_backend->WaitEvent(m_backend->NowMilliseconds()));
+    }
+    EXPECT_EQ(m_backend->ConnectionReads(), reads);
+
+    // After a request the next look reads: libxcb may have taken a click in while it wrote.
+    SendButton(window, ButtonPress, 10, 10, Button1);
+    XSync(m_display, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the server's output reaches our socket
+    m_backend->Present(surface, Image(120, 90, Teal), RECT{0, 0, 10, 10});
+    const auto press = m_backend->WaitEvent(m_backend->NowMilliseconds());
+    ASSERT_TRUE(press);
+    EXPECT_EQ(press->type, BackendEvent::Type::MouseDown);
+    EXPECT_EQ(m_backend->ConnectionReads(), reads + 1);
+
+    // What comes while the connection is quiet wakes a wait at once.
+    while (m_backend->WaitEvent(m_backend->NowMilliseconds())) {
+    }
+    SendButton(window, ButtonRelease, 10, 10, Button1);
+    const std::uint64_t start = m_backend->NowMilliseconds();
+    const auto release = m_backend->WaitEvent(start + 5000);
+    ASSERT_TRUE(release);
+    EXPECT_EQ(release->type, BackendEvent::Type::MouseUp);
+    EXPECT_LT(m_backend->NowMilliseconds() - start, 1000u);
 }
 
 TEST_F(X11BackendTest, AtAnyFactorTheFramebufferIsShownAndClickedOnePixelForOne) {
