@@ -269,16 +269,28 @@ void X11Surface::Upload(std::uint32_t* pixels, int stride, int x, int y, int wid
     Visual* visual = DefaultVisual(m_display, screen);
     const auto depth = static_cast<unsigned>(DefaultDepth(m_display, screen));
     if (m_visualIsRgb32) {
-        XImage* image = XCreateImage(m_display, visual, depth, ZPixmap, 0, reinterpret_cast<char*>(pixels),
-                                     static_cast<unsigned>(width), static_cast<unsigned>(height), 32, stride * 4);
-        if (image == nullptr) {
+        // A header of our own over the framebuffer's rows, as XCreateImage would fill it: a
+        // present allocates nothing, and Xlib reads the rows straight into the request.
+        XImage image{};
+        image.width = width;
+        image.height = height;
+        image.format = ZPixmap;
+        image.data = reinterpret_cast<char*>(pixels);
+        image.byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;  // host-order words
+        image.bitmap_unit = BitmapUnit(m_display);
+        image.bitmap_bit_order = BitmapBitOrder(m_display);
+        image.bitmap_pad = 32;
+        image.depth = static_cast<int>(depth);
+        image.bytes_per_line = stride * 4;
+        image.bits_per_pixel = 32;
+        image.red_mask = visual->red_mask;
+        image.green_mask = visual->green_mask;
+        image.blue_mask = visual->blue_mask;
+        if (XInitImage(&image) == 0) {
             return;
         }
-        image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;  // host-order words
-        XPutImage(m_display, m_picture, m_gc, image, 0, 0, x, y, static_cast<unsigned>(width),
+        XPutImage(m_display, m_picture, m_gc, &image, 0, 0, x, y, static_cast<unsigned>(width),
                   static_cast<unsigned>(height));
-        image->data = nullptr;  // the pixels are not Xlib's to free
-        XDestroyImage(image);
         return;
     }
     // Any other visual: each pixel is converted through its masks.
