@@ -1,6 +1,9 @@
 // CString: code page 1251 text from UTF-8 literals, formatting and comparison.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdio>
+
 #include "platform/base/CString.h"
 
 TEST(CString, CyrillicLiteralBecomesCodePage1251Bytes) {
@@ -37,6 +40,25 @@ TEST(CString, FormatTakesAUtf8FormatAndCodePage1251Arguments) {
     CString longText;
     longText.Format("<%s>", longName.c_str());
     EXPECT_EQ(longText.GetLength(), 5002);
+}
+
+TEST(CString, FormatWritesEveryIntegerAsPrintfWould) {
+    // Plain conversions are written without printf, the rest by printf: both must agree with it.
+    const char* const formats[] = {"%d", "<%d>", "[%5d]", "%-4d|", "%03d", "%+d", "%x", "%%%d%%", "%d%d"};
+    const int values[] = {0, 7, -7, 1000000, INT_MAX, INT_MIN};
+    for (const char* format : formats) {
+        for (const int value : values) {
+            char expected[64];
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+#pragma GCC diagnostic ignored "-Wformat-security"
+            std::snprintf(expected, sizeof expected, format, value, value);
+            CString text;
+            text.Format(format, value, value);
+#pragma GCC diagnostic pop
+            EXPECT_EQ(text.Bytes(), expected) << format << " with " << value;
+        }
+    }
 }
 
 TEST(CString, MbscmpComparesBytesUnsignedAndCaseSensitive) {
