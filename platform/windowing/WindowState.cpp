@@ -20,7 +20,9 @@ void SetText(Window& window, const CString& text) {
         }
         return;
     }
-    Invalidate(&window, nullptr, true);
+    // New text changes what the control shows, not its edges.
+    const RECT client = ClientRect(window);
+    Invalidate(&window, &client, true);
 }
 
 void SetStyle(Window& window, DWORD style) {

@@ -1,4 +1,4 @@
-// How much of the main window a slide sends to the screen.
+// How much of the main window a slide and a clock tick send to the screen.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -35,4 +35,17 @@ TEST_F(Repaint, ASlideSendsOnlyItsTwoTilesTheMoveCounterAndTheBar) {
     EXPECT_TRUE(presented.Covers(Tile(blank)));
     EXPECT_TRUE(presented.Covers(Tile(neighbour)));
     EXPECT_EQ(presented.CountOutside({Tile(blank), Tile(neighbour), Game().GetDlgItem(IDC_MOVES), &Game().m_progressGame}), 0);
+}
+
+TEST_F(Repaint, AClockTickSendsOnlyTheInsideOfTheTimeField) {
+    Boot();
+    PressKey(VK_F2);
+    Wait(100);
+    Session().Backend().RecordPresents();
+    Wait(1000);
+    ASSERT_EQ(Game().m_nSeconds, 1);
+
+    const PresentedPixels presented(Session().Backend(), &Game());
+    EXPECT_GT(presented.Rectangles(), 0);
+    EXPECT_EQ(presented.CountOutsideClientOf(Game().GetDlgItem(IDC_TIME)), 0);
 }

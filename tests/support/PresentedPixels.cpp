@@ -46,6 +46,14 @@ int PresentedPixels::CountOutside(const std::vector<CWnd*>& controls) const {
     for (CWnd* control : controls) {
         allowed.push_back(FramebufferRectOf(control));
     }
+    return CountOutside(allowed);
+}
+
+int PresentedPixels::CountOutsideClientOf(CWnd* control) const {
+    return CountOutside({window_system::VisibleClientInFramebuffer(*control->m_hWnd)});
+}
+
+int PresentedPixels::CountOutside(const std::vector<RECT>& allowed) const {
     int outside = 0;
     for (int y = 0; y < m_height; ++y) {
         for (int x = 0; x < m_width; ++x) {

@@ -17,8 +17,12 @@ public:
     bool Covers(CWnd* control) const;
     // Presented pixels that lie outside all of `controls`.
     int CountOutside(const std::vector<CWnd*>& controls) const;
+    // Presented pixels outside the client area of `control`: its edges count as outside.
+    int CountOutsideClientOf(CWnd* control) const;
 
 private:
+    int CountOutside(const std::vector<RECT>& allowed) const;
+
     int m_width = 0;
     int m_height = 0;
     int m_rectangles = 0;
