@@ -167,7 +167,7 @@ Window* CreateWindowRecord(WindowKind kind, const CString& text, DWORD style, DW
         system.AddTopLevel(std::move(record));
     }
     window->update = ClientRect(*window);
-    system.RequestPaint();
+    RequestPaintOf(*window);
     return window;
 }
 

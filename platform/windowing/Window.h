@@ -117,6 +117,7 @@ struct Window {
     RECT update;                 // invalid part of the client area, client pixels
     bool eraseRequested = false;
     bool ncInvalid = true;       // the non-client edges want drawing
+    bool paintBelow = false;     // some descendant wants painting: the paint walk goes down here
     bool painting = false;       // inside BeginPaint of this window
     bool destroying = false;
 
@@ -176,6 +177,9 @@ void EndPaint(Window* window);
 // --- Invalidation ---------------------------------------------------------------------------
 // Marks `rect` (client pixels; nullptr = all) for painting, with the children it overlaps.
 void Invalidate(Window* window, const RECT* rect, bool erase);
+// Asks for a paint pass that reaches `window`: every ancestor learns that something below it
+// wants painting.
+void RequestPaintOf(Window& window);
 void InvalidateFrame(Window* window);
 void Validate(Window* window);
 // Adds framebuffer pixels of a top-level window to what the next present shows.

@@ -244,6 +244,13 @@ void Invalidate(Window* window, const RECT* rect, bool erase) {
             }
         }
     }
+    RequestPaintOf(*window);
+}
+
+void RequestPaintOf(Window& window) {
+    for (Window* ancestor = window.parent; ancestor != nullptr; ancestor = ancestor->parent) {
+        ancestor->paintBelow = true;
+    }
     WindowSystem::Current().RequestPaint();
 }
 
@@ -255,7 +262,7 @@ void InvalidateFrame(Window* window) {
     if (window->IsTopLevel()) {
         window->top->frameInvalid = true;
     }
-    WindowSystem::Current().RequestPaint();
+    RequestPaintOf(*window);
 }
 
 void Validate(Window* window) {

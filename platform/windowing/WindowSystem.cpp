@@ -240,8 +240,16 @@ void WindowSystem::PaintTree(Window& window) {
             window_system::Validate(&window);  // a handler that drew nothing still counts as painted
         }
     }
+    // Only the branches with something to paint: a clock tick repaints one control of dozens.
+    if (!IsAlive(&window) || !window.paintBelow) {
+        return;
+    }
+    window.paintBelow = false;
     for (std::size_t index = 0; IsAlive(&window) && index < window.children.size(); ++index) {
-        PaintTree(*window.children[index]);
+        const Window& child = *window.children[index];
+        if (child.ncInvalid || child.paintBelow || !CRect(child.update).IsRectEmpty()) {
+            PaintTree(*window.children[index]);
+        }
     }
 }
 

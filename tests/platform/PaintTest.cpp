@@ -133,6 +133,21 @@ TEST(Paint, HiddenWindowsAreNotPaintedAndChildrenPaintOverTheirParent) {
     EXPECT_GT(repainted.Count(kBlack), 40);
 }
 
+TEST(Paint, AControlNestedDeeperThanTheDialogsChildrenRepaintsWhenItChanges) {
+    // Painting walks only the branches that want it; a change two levels down must still be reached.
+    TestWindow window;
+    CWnd frame;
+    ASSERT_TRUE(frame.CreateControl("Static", "", WS_CHILD | WS_VISIBLE, RECT{10, 200, 150, 240}, &window.dialog, 901));
+    CWnd label;
+    ASSERT_TRUE(label.CreateControl("Static", "", WS_CHILD | WS_VISIBLE, RECT{5, 5, 135, 35}, &frame, 902));
+    const auto blackPixels = [&] {
+        return PixelProbe(window.session.Screenshot(&window.dialog), &label).Count(kBlack);
+    };
+    EXPECT_EQ(blackPixels(), 0);
+    label.SetWindowText("Label");
+    EXPECT_GT(blackPixels(), 20);
+}
+
 TEST(Paint, TheMenuBarStandsAboveTheClientAreaInTheSameFramebuffer) {
     TestWindow window;
     EXPECT_EQ(window_system::ClientOriginInFramebuffer(*window.dialog.m_hWnd).y, menu_bar::BarHeight());
