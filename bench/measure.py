@@ -231,15 +231,35 @@ def measure_start(bench, programs, runs):
             {name: statistics.median(values) for name, values in final.items()})
 
 
-def measure_running(bench, program, idle_seconds, clicks):
+def measure_idle(bench, programs, idle_seconds, rounds):
+    """CPU time of each program over `idle_seconds` with nothing to do but run its clock; the median
+    of `rounds`. The programs idle at the same time, so that a busy moment of the machine falls on
+    all of them alike; one after the other, the figures swing by a third from run to run."""
+    launched = []
+    try:
+        for program in programs:  # one by one: each takes the keyboard while it is set playing
+            instance = bench.launch(program.command)
+            launched.append(instance)
+            program.start_playing(bench, instance)
+        time.sleep(1)
+        samples = {program.name: [] for program in programs}
+        for _ in range(rounds):
+            before = [instance.cpu_milliseconds() for instance in launched]
+            time.sleep(idle_seconds)
+            for program, instance, start in zip(programs, launched, before):
+                samples[program.name].append(instance.cpu_milliseconds() - start)
+        return {name: statistics.median(values) for name, values in samples.items()}
+    finally:
+        for instance in launched:
+            instance.stop()
+
+
+def measure_running(bench, program, clicks):
     launched = bench.launch(program.command)
     try:
         window = program.start_playing(bench, launched)
         time.sleep(1)
         resident = launched.resident_megabytes()
-        cpu_before = launched.cpu_milliseconds()
-        time.sleep(idle_seconds)
-        idle_cpu = launched.cpu_milliseconds() - cpu_before
         latencies = []
         for attempt in range(64):
             if len(latencies) >= clicks:
@@ -251,7 +271,7 @@ def measure_running(bench, program, idle_seconds, clicks):
                 latencies.append(latency)
             time.sleep(program.settle_seconds)
         click = statistics.median(latencies) if latencies else float("nan")
-        return resident, idle_cpu, click
+        return resident, click
     finally:
         launched.stop()
 
@@ -265,6 +285,7 @@ def main():
     parser.add_argument("--scale", type=int, default=1, help="the game's and the floor's pixel factor")
     parser.add_argument("--runs", type=int, default=10)
     parser.add_argument("--idle-seconds", type=int, default=30)
+    parser.add_argument("--idle-rounds", type=int, default=3)
     parser.add_argument("--clicks", type=int, default=10)
     arguments = parser.parse_args()
     for signal_number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
@@ -278,11 +299,13 @@ def main():
             program.prepare(bench)
         print(f"start to first window mapped and to its final picture: {arguments.runs} runs each ...", flush=True)
         mapped, final = measure_start(bench, programs, arguments.runs)
+        print(f"CPU while idle, all at once: {arguments.idle_rounds} rounds of {arguments.idle_seconds} s ...",
+              flush=True)
+        idle = measure_idle(bench, programs, arguments.idle_seconds, arguments.idle_rounds)
         running = {}
         for program in programs:
-            print(f"{program.name}: memory, {arguments.idle_seconds} s idle, {arguments.clicks} clicks ...",
-                  flush=True)
-            running[program.name] = measure_running(bench, program, arguments.idle_seconds, arguments.clicks)
+            print(f"{program.name}: memory, {arguments.clicks} clicks ...", flush=True)
+            running[program.name] = measure_running(bench, program, arguments.clicks)
     finally:
         bench.close()
 
@@ -291,9 +314,9 @@ def main():
         (f"start to first window mapped, ms (median of {arguments.runs})", mapped),
         (f"start to the first window's final picture, ms (median of {arguments.runs})", final),
         ("resident memory after start, MB", {name: values[0] for name, values in running.items()}),
-        (f"CPU time in {arguments.idle_seconds} s idle, ms", {name: values[1] for name, values in running.items()}),
+        (f"CPU time in {arguments.idle_seconds} s idle, ms (median of {arguments.idle_rounds})", idle),
         (f"click to first changed pixel, ms (median of {arguments.clicks})",
-         {name: values[2] for name, values in running.items()}),
+         {name: values[1] for name, values in running.items()}),
     ]
 
     def ratio(value, base):

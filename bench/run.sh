@@ -1,7 +1,7 @@
 #!/bin/bash
 # Measures pyatnashki beside the reference fifteen puzzle (sgt-fifteen) and the floor (bench/floor, a bare
 # Xlib program shaped like the game's window) on a private Xvfb and prints a table.
-# Usage: bench/run.sh [--runs N] [--idle-seconds S] [--clicks N] [--scale N]; BUILD=folder picks another build folder.
+# Usage: bench/run.sh [--runs N] [--idle-seconds S] [--idle-rounds N] [--clicks N] [--scale N]; BUILD=folder picks another build folder.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
