@@ -12,6 +12,7 @@ namespace scale {
 namespace {
 
 double g_factor = 1.0;
+int g_line = 1;  // asked for by every edge of every paint, so worked out once
 
 int RoundAway(double value) { return static_cast<int>(std::lround(value)); }
 
@@ -19,11 +20,14 @@ int RoundAway(double value) { return static_cast<int>(std::lround(value)); }
 
 double Factor() { return g_factor; }
 
-void SetFactor(double factor) { g_factor = Snap(factor); }
+void SetFactor(double factor) {
+    g_factor = Snap(factor);
+    g_line = std::max(1, RoundAway(g_factor));
+}
 
 int Pixels(int pixelsAtOne) { return RoundAway(pixelsAtOne * g_factor); }
 
-int Line() { return std::max(1, RoundAway(g_factor)); }
+int Line() { return g_line; }
 
 int FontPixels() { return RoundAway(11 * g_factor); }
 
