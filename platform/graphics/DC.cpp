@@ -84,12 +84,15 @@ void CDC::FillSolidRect(const RECT& rect, COLORREF color) {
                                      rect.bottom + m_origin.y},
                                 m_clip);
     const int width = area.right - area.left;
-    if (width <= 0) {
+    if (width <= 0 || area.bottom <= area.top) {
         return;
     }
     const std::uint32_t argb = ArgbFromColorref(color);
-    for (int row = area.top; row < area.bottom; ++row) {
-        std::fill_n(m_target->Row(row) + area.left, width, argb);
+    // One row pixel by pixel, the others copied from it: memcpy moves many pixels a step.
+    const std::uint32_t* first = m_target->Row(area.top) + area.left;
+    std::fill_n(m_target->Row(area.top) + area.left, width, argb);
+    for (int row = area.top + 1; row < area.bottom; ++row) {
+        std::memcpy(m_target->Row(row) + area.left, first, static_cast<std::size_t>(width) * sizeof(argb));
     }
 }
 
