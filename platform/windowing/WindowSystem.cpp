@@ -245,10 +245,14 @@ void WindowSystem::PaintTree(Window& window) {
         return;
     }
     window.paintBelow = false;
-    for (std::size_t index = 0; IsAlive(&window) && index < window.children.size(); ++index) {
-        const Window& child = *window.children[index];
-        if (child.ncInvalid || child.paintBelow || !CRect(child.update).IsRectEmpty()) {
-            PaintTree(*window.children[index]);
+    for (std::size_t index = 0; index < window.children.size(); ++index) {
+        Window& child = *window.children[index];
+        if (!child.ncInvalid && !child.paintBelow && CRect(child.update).IsRectEmpty()) {
+            continue;
+        }
+        PaintTree(child);
+        if (!IsAlive(&window)) {
+            return;  // a paint handler closed the window
         }
     }
 }
