@@ -34,6 +34,9 @@ class ManagedSession(Session):
                                         stderr=subprocess.DEVNULL, preexec_fn=die_with_parent)
         wait_until(lambda: "window id" in self.xprop("-root", "_NET_SUPPORTING_WM_CHECK"), 15,
                    "openbox to manage the screen")
+        # openbox announces itself a moment before it takes on new windows: a prompt mapped in
+        # that moment stayed unmanaged and unseen in about one start of forty.
+        time.sleep(0.5)
         return self
 
     def __exit__(self, *exception):
