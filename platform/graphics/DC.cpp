@@ -89,8 +89,8 @@ void CDC::FillSolidRect(const RECT& rect, COLORREF color) {
     }
     const std::uint32_t argb = ArgbFromColorref(color);
     // One row pixel by pixel, the others copied from it: memcpy moves many pixels a step.
-    const std::uint32_t* first = m_target->Row(area.top) + area.left;
-    std::fill_n(m_target->Row(area.top) + area.left, width, argb);
+    std::uint32_t* const first = m_target->Row(area.top) + area.left;
+    std::fill_n(first, width, argb);
     for (int row = area.top + 1; row < area.bottom; ++row) {
         std::memcpy(m_target->Row(row) + area.left, first, static_cast<std::size_t>(width) * sizeof(argb));
     }

@@ -1,13 +1,13 @@
 // WindowSystem: the state of the one thread, the message loop, timers, posted messages and paint.
-#include "platform/base/Scale.h"
 #include "platform/windowing/WindowSystem.h"
 
 #include <algorithm>
 
 #include "platform/backend/Backend.h"
+#include "platform/base/ProgrammerError.h"
+#include "platform/base/Scale.h"
 #include "platform/windowing/Menu.h"
 #include "platform/windowing/MenuBar.h"
-#include "platform/base/ProgrammerError.h"
 
 WindowSystem::WindowSystem(std::unique_ptr<Backend> backend) : m_backend(std::move(backend)) {
     Require(m_backend != nullptr, "the window system needs a backend");

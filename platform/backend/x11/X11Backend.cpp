@@ -256,7 +256,6 @@ std::optional<BackendEvent> X11Backend::WaitEvent(std::optional<std::uint64_t> d
             descriptors[1] = {m_logOff->Descriptor(), m_logOff->Events(), 0};
             timeout = LogOffTimeout(timeout);
         }
-        ++m_connectionWaits;
         if (poll(descriptors, 2, timeout) < 0 && errno != EINTR) {
             return std::nullopt;
         }

@@ -49,10 +49,9 @@ public:
     POINT SurfaceOrigin(int surface) override;
 
     std::optional<BackendEvent> WaitEvent(std::optional<std::uint64_t> deadline) override;
-    // How often the connection has been read without waiting, and waited on: each is a system
-    // call, and an idle tick should cost as few as a bare Xlib program's.
+    // How often the connection has been read without waiting: each read is a system call, and an
+    // idle tick should cost as few as a bare Xlib program's.
     std::uint64_t ConnectionReads() const { return m_connectionReads; }
-    std::uint64_t ConnectionWaits() const { return m_connectionWaits; }
 
     std::string ClipboardText() override;
     void SetClipboardText(const std::string& utf8) override;
@@ -108,6 +107,5 @@ private:
     // has gone out since, nothing can have arrived that the next poll() would not wake for.
     std::optional<unsigned long> m_quietAtRequest;
     std::uint64_t m_connectionReads = 0;
-    std::uint64_t m_connectionWaits = 0;
     std::vector<Image> m_applicationIcons;
 };
