@@ -56,7 +56,7 @@ void CGameDlg::OnAcceleratorExitStop() {
     OnExitStop();
 }
 
-void CGameDlg::OnTimer(UINT_PTR timerId) {
+[[gnu::hot]] void CGameDlg::OnTimer(UINT_PTR timerId) {
     if (m_nGameState != kGameRunning) {
         m_nMoves = 0;
         m_nSeconds = 0;

@@ -20,7 +20,7 @@ CString::CString(const char* utf8Text) {
     }
 }
 
-CString CString::FromCp1251(std::string_view bytes) {
+[[gnu::hot]] CString CString::FromCp1251(std::string_view bytes) {
     CString result;
     result.m_bytes.assign(bytes.data(), bytes.size());
     return result;
@@ -45,7 +45,8 @@ namespace {
 // format holds anything else (a flag, a width, another conversion) or the text outgrows `out`,
 // which vsnprintf then writes. The clock is formatted every second, and printf's machinery is
 // most of what that second costs.
-std::optional<std::size_t> FormatPlainly(const std::string& format, va_list arguments, std::span<char> out) {
+[[gnu::hot]] std::optional<std::size_t> FormatPlainly(const std::string& format, va_list arguments,
+                                                   std::span<char> out) {
     std::size_t length = 0;
     const auto append = [&](std::string_view text) {
         if (text.size() > out.size() - length) {
@@ -82,7 +83,7 @@ std::optional<std::size_t> FormatPlainly(const std::string& format, va_list argu
 
 }  // namespace
 
-void CString::Format(const char* utf8Format, ...) {
+[[gnu::hot]] void CString::Format(const char* utf8Format, ...) {
     const std::string format = *Cp1251FromUtf8(utf8Format, Unmappable::Question);
     va_list arguments;
     va_start(arguments, utf8Format);

@@ -25,11 +25,11 @@ void SetFactor(double factor) {
     g_line = std::max(1, RoundAway(g_factor));
 }
 
-int Pixels(int pixelsAtOne) { return RoundAway(pixelsAtOne * g_factor); }
+[[gnu::hot]] int Pixels(int pixelsAtOne) { return RoundAway(pixelsAtOne * g_factor); }
 
-int Line() { return g_line; }
+[[gnu::hot]] int Line() { return g_line; }
 
-int FontPixels() { return RoundAway(11 * g_factor); }
+[[gnu::hot]] int FontPixels() { return RoundAway(11 * g_factor); }
 
 SIZE DialogBaseUnits() {
     const int font = FontPixels();

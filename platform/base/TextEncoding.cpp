@@ -52,7 +52,7 @@ std::string Utf8FromBytes(std::string_view bytes, ToCodePoint toCodePoint) {
 
 }  // namespace
 
-char32_t NextCodePoint(std::string_view text, std::size_t& position) {
+[[gnu::hot]] char32_t NextCodePoint(std::string_view text, std::size_t& position) {
     const auto lead = static_cast<unsigned char>(text[position]);
     int length = 0;
     char32_t codePoint = 0;
@@ -118,7 +118,7 @@ char32_t CodePointFromCp1251(unsigned char byte) {
     return kUpperHalf[byte - 0x80];
 }
 
-std::optional<unsigned char> Cp1251ByteFromCodePoint(char32_t codePoint) {
+[[gnu::hot]] std::optional<unsigned char> Cp1251ByteFromCodePoint(char32_t codePoint) {
     if (codePoint < 0x80) {
         return static_cast<unsigned char>(codePoint);
     }
@@ -133,7 +133,7 @@ std::optional<unsigned char> Cp1251ByteFromCodePoint(char32_t codePoint) {
     return std::nullopt;
 }
 
-std::optional<std::string> Cp1251FromUtf8(std::string_view utf8Text, Unmappable unmappable) {
+[[gnu::hot]] std::optional<std::string> Cp1251FromUtf8(std::string_view utf8Text, Unmappable unmappable) {
     return BytesFromUtf8(utf8Text, unmappable, Cp1251ByteFromCodePoint);
 }
 

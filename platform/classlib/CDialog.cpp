@@ -69,7 +69,7 @@ const MessageMap* CDialog::GetThisMessageMap() {
     return &map;
 }
 
-BOOL CDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+[[gnu::hot]] BOOL CDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     if (message == WM_INITDIALOG) {
         *result = OnInitDialog();
         return TRUE;

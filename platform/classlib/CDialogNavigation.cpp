@@ -20,7 +20,7 @@ void ShowFocusCues(Window& dialog) {
 
 }  // namespace
 
-BOOL CDialog::PreTranslateMessage(MSG* message) {
+[[gnu::hot]] BOOL CDialog::PreTranslateMessage(MSG* message) {
     if (message->message >= WM_KEYFIRST && message->message <= WM_KEYLAST) {
         return IsDialogMessage(message);
     }

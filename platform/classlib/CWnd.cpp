@@ -58,7 +58,7 @@ CWnd::~CWnd() {
     m_hWnd = nullptr;
 }
 
-CWnd* CWnd::FromHandle(HWND window) {
+[[gnu::hot]] CWnd* CWnd::FromHandle(HWND window) {
     if (Live(window) == nullptr) {
         return nullptr;
     }
@@ -143,7 +143,7 @@ BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return TRUE;
 }
 
-LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+[[gnu::hot]] LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     const MSG saved = m_currentMessage;
     m_currentMessage.hwnd = m_hWnd;
     m_currentMessage.message = message;
@@ -157,7 +157,7 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return result;
 }
 
-BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+[[gnu::hot]] BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     for (const MessageMap* map = GetMessageMap(); map != nullptr; map = map->base) {
         for (const MessageEntry& entry : map->entries) {
             if (entry.kind == MessageEntry::Kind::Message && entry.message == message) {
@@ -201,7 +201,7 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 BOOL CWnd::PreTranslateMessage(MSG* message) { return FALSE; }
 
-LRESULT CWnd::Default() {
+[[gnu::hot]] LRESULT CWnd::Default() {
     return DefWindowProc(m_currentMessage.message, m_currentMessage.wParam, m_currentMessage.lParam);
 }
 
@@ -212,7 +212,7 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 // --- Texts ----------------------------------------------------------------------------------
 
-void CWnd::SetWindowText(LPCTSTR text) {
+[[gnu::hot]] void CWnd::SetWindowText(LPCTSTR text) {
     SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text != nullptr ? text : ""));
 }
 
@@ -224,7 +224,7 @@ int CWnd::GetWindowTextLength() const { return Need(m_hWnd, "GetWindowTextLength
 
 // --- The tree -------------------------------------------------------------------------------
 
-CWnd* CWnd::GetDlgItem(int id) const {
+[[gnu::hot]] CWnd* CWnd::GetDlgItem(int id) const {
     return FromHandle(window_system::FindChild(Need(m_hWnd, "GetDlgItem"), id));
 }
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-RECT Intersect(const RECT& first, const RECT& second) {
+[[gnu::hot]] RECT Intersect(const RECT& first, const RECT& second) {
     RECT result{std::max(first.left, second.left), std::max(first.top, second.top),
                 std::min(first.right, second.right), std::min(first.bottom, second.bottom)};
     if (result.right < result.left) {
@@ -34,7 +34,7 @@ std::uint32_t Blend(std::uint32_t source, std::uint32_t target) {
 
 }  // namespace
 
-CDC::CDC(Image* target, POINT origin, const RECT& clip) {
+[[gnu::hot]] CDC::CDC(Image* target, POINT origin, const RECT& clip) {
     Reset(target, origin, clip);
 }
 
@@ -45,7 +45,7 @@ void CDC::Reset(Image* target, POINT origin, const RECT& clip) {
     m_clip = Intersect(clip, bounds);
 }
 
-COLORREF CDC::SetTextColor(COLORREF color) {
+[[gnu::hot]] COLORREF CDC::SetTextColor(COLORREF color) {
     const COLORREF previous = m_textColor;
     m_textColor = color;
     return previous;
@@ -57,7 +57,7 @@ COLORREF CDC::SetBkColor(COLORREF color) {
     return previous;
 }
 
-int CDC::SetBkMode(int mode) {
+[[gnu::hot]] int CDC::SetBkMode(int mode) {
     const int previous = m_backgroundMode;
     m_backgroundMode = mode;
     return previous;
@@ -76,7 +76,7 @@ void CDC::FillRect(const RECT* rect, const CBrush* brush) {
     FillSolidRect(*rect, brush->Color());
 }
 
-void CDC::FillSolidRect(const RECT& rect, COLORREF color) {
+[[gnu::hot]] void CDC::FillSolidRect(const RECT& rect, COLORREF color) {
     if (m_target == nullptr) {
         return;
     }
@@ -123,7 +123,7 @@ void CDC::VerticalLine(int x, int y1, int y2, COLORREF color) {
     FillSolidRect(RECT{x, std::min(y1, y2), x + 1, std::max(y1, y2)}, color);
 }
 
-BOOL CDC::TextOut(int x, int y, LPCTSTR text, int length) {
+[[gnu::hot]] BOOL CDC::TextOut(int x, int y, LPCTSTR text, int length) {
     if (m_target == nullptr || text == nullptr) {
         return FALSE;
     }
@@ -184,7 +184,7 @@ BOOL CDC::DrawImage(int x, int y, const Image* image) {
     return TRUE;
 }
 
-RECT CDC::IntersectClip(const RECT& rect) {
+[[gnu::hot]] RECT CDC::IntersectClip(const RECT& rect) {
     const RECT previous = m_clip;
     m_clip = Intersect(m_clip, RECT{rect.left + m_origin.x, rect.top + m_origin.y, rect.right + m_origin.x,
                                     rect.bottom + m_origin.y});

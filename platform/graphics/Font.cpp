@@ -141,7 +141,7 @@ struct Font::Face {
     }
 
     // Glyphs are rendered on first use: a dialog needs a few dozen of the 256.
-    const Glyph& GlyphOf(unsigned char byte) {
+    [[gnu::hot]] const Glyph& GlyphOf(unsigned char byte) {
         Glyph& glyph = glyphs[byte];
         if (glyph.loaded) {
             return glyph;
@@ -181,7 +181,7 @@ struct Font::Face {
 namespace {
 
 // The dialog font at the current factor's size; each size is opened once and kept.
-const Font& DialogFont(Font::Weight weight) {
+[[gnu::hot]] const Font& DialogFont(Font::Weight weight) {
     static std::map<std::pair<int, Font::Weight>, std::unique_ptr<Font>> fonts;
     const int pixelSize = scale::FontPixels();
     std::unique_ptr<Font>& font = fonts[{pixelSize, weight}];
@@ -193,7 +193,7 @@ const Font& DialogFont(Font::Weight weight) {
 
 }  // namespace
 
-const Font& Font::Default() { return DialogFont(Weight::Regular); }
+[[gnu::hot]] const Font& Font::Default() { return DialogFont(Weight::Regular); }
 
 const Font& Font::DefaultBold() { return DialogFont(Weight::Bold); }
 
@@ -232,7 +232,7 @@ int Font::Ascent() const {
     return m_face->ascent;
 }
 
-int Font::Height() const {
+[[gnu::hot]] int Font::Height() const {
     return m_face->ascent + m_face->descent;
 }
 
@@ -244,7 +244,7 @@ SIZE Font::Measure(const char* cp1251Text, int length) const {
     return SIZE{width, Height()};
 }
 
-void Font::Draw(Image& target, int x, int y, const char* cp1251Text, int length, std::uint32_t argb,
+[[gnu::hot]] void Font::Draw(Image& target, int x, int y, const char* cp1251Text, int length, std::uint32_t argb,
                 const RECT& clip) const {
     const int left = std::max(clip.left, 0);
     const int top = std::max(clip.top, 0);

@@ -11,7 +11,7 @@
 #include "platform/base/ProgrammerError.h"
 #include "platform/windowing/WindowSystem.h"
 
-LRESULT window_system::CallClassProcedure(Window& window, UINT message, WPARAM wParam, LPARAM lParam) {
+[[gnu::hot]] LRESULT window_system::CallClassProcedure(Window& window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (window.kind) {
     case WindowKind::Dialog:
         return DialogProcedure(window, message, wParam, lParam);
@@ -49,7 +49,7 @@ WindowKind WindowKindFromClassName(const char* className) {
     FailProgrammerError("unknown window class \"%s\"", className != nullptr ? className : "(null)");
 }
 
-LRESULT DefaultWindowProcedure(Window& window, UINT message, WPARAM wParam, LPARAM lParam) {
+[[gnu::hot]] LRESULT DefaultWindowProcedure(Window& window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_SETTEXT:
         window_system::SetText(window, CString::FromCp1251(lParam != 0 ? reinterpret_cast<const char*>(lParam) : ""));
@@ -122,7 +122,7 @@ LRESULT DefaultWindowProcedure(Window& window, UINT message, WPARAM wParam, LPAR
     }
 }
 
-LRESULT DialogProcedure(Window& window, UINT message, WPARAM wParam, LPARAM lParam) {
+[[gnu::hot]] LRESULT DialogProcedure(Window& window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG:
         return TRUE;
@@ -141,7 +141,7 @@ LRESULT DialogProcedure(Window& window, UINT message, WPARAM wParam, LPARAM lPar
     }
 }
 
-LRESULT PaintControl(Window& window, void (*paint)(Window& window, CDC& dc)) {
+[[gnu::hot]] LRESULT PaintControl(Window& window, void (*paint)(Window& window, CDC& dc)) {
     const window_system::DrawTarget target = window_system::BeginPaint(&window);
     {
         CDC dc(target.framebuffer, target.origin, target.clip);

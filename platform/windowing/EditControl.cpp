@@ -26,7 +26,7 @@ bool IsReadOnly(const Window& window) { return (window.style & ES_READONLY) != 0
 int Length(const Window& window) { return window.text.GetLength(); }
 
 // What the field shows: the text, or a '*' for each character of a password.
-std::string Shown(const Window& window) {
+[[gnu::hot]] std::string Shown(const Window& window) {
     if (IsPassword(window)) {
         return std::string(static_cast<std::size_t>(Length(window)), '*');
     }
@@ -245,7 +245,7 @@ int IndexAtX(const Window& window, int clientX) {
     return static_cast<int>(shown.size());
 }
 
-void Paint(Window& window, CDC& dc) {
+[[gnu::hot]] void Paint(Window& window, CDC& dc) {
     const RECT client = window_system::ClientRect(window);
     const bool enabled = (window.style & WS_DISABLED) == 0;
     // Read-only and disabled fields stand on the face colour, as the classic dialogs show them.
@@ -276,7 +276,7 @@ void Paint(Window& window, CDC& dc) {
 
 }  // namespace
 
-LRESULT EditProcedure(Window& window, UINT message, WPARAM wParam, LPARAM lParam) {
+[[gnu::hot]] LRESULT EditProcedure(Window& window, UINT message, WPARAM wParam, LPARAM lParam) {
     EditState& state = window.edit;
     switch (message) {
     case WM_PAINT:

@@ -51,7 +51,7 @@ Window* WindowSystem::KeyboardTarget() const {
     return topLevel;
 }
 
-void WindowSystem::DispatchInput(MSG message) {
+[[gnu::hot]] void WindowSystem::DispatchInput(MSG message) {
     if (!IsAlive(message.hwnd)) {
         return;
     }

@@ -23,7 +23,7 @@ constexpr int kItemPaddingAtOne = 6;
 int IconSize() { return scale::Pixels(kIconSizeAtOne); }
 int ItemPadding() { return scale::Pixels(kItemPaddingAtOne); }
 
-Menu* BarMenu(const Window& topLevel) {
+[[gnu::hot]] Menu* BarMenu(const Window& topLevel) {
     if (!topLevel.IsTopLevel() || topLevel.top == nullptr || topLevel.top->menuBar == nullptr) {
         return nullptr;
     }
@@ -110,7 +110,7 @@ const Image& MenuIcon(Window& topLevel) {
 
 int BarHeight() { return scale::Pixels(19); }
 
-int Height(const Window& topLevel) { return BarMenu(topLevel) != nullptr ? BarHeight() : 0; }
+[[gnu::hot]] int Height(const Window& topLevel) { return BarMenu(topLevel) != nullptr ? BarHeight() : 0; }
 
 RECT IconRect(const Window& topLevel) {
     const RECT bar = BarRect(topLevel);

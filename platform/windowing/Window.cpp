@@ -26,7 +26,7 @@ void Window::DetachObjects() {
     }
 }
 
-Window* Window::Root() {
+[[gnu::hot]] Window* Window::Root() {
     Window* window = this;
     while (window->parent != nullptr) {
         window = window->parent;
@@ -42,7 +42,7 @@ const Window* Window::Root() const {
     return window;
 }
 
-bool Window::IsVisible() const {
+[[gnu::hot]] bool Window::IsVisible() const {
     for (const Window* window = this; window != nullptr; window = window->parent) {
         if ((window->style & WS_VISIBLE) == 0) {
             return false;
@@ -72,12 +72,12 @@ namespace window_system {
 
 // --- Tree -----------------------------------------------------------------------------------
 
-bool IsAlive(const Window* window) {
+[[gnu::hot]] bool IsAlive(const Window* window) {
     WindowSystem* system = WindowSystem::CurrentOrNull();
     return system != nullptr && system->IsAlive(window);
 }
 
-Window* FindChild(const Window& parent, int id) {
+[[gnu::hot]] Window* FindChild(const Window& parent, int id) {
     for (const auto& child : parent.children) {
         if (child->id == id) {
             return child.get();
@@ -230,7 +230,7 @@ void DestroyWindowRecord(Window* window) {
 
 // --- Messages -------------------------------------------------------------------------------
 
-LRESULT Send(Window* window, UINT message, WPARAM wParam, LPARAM lParam) {
+[[gnu::hot]] LRESULT Send(Window* window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!IsAlive(window)) {
         return 0;
     }

@@ -57,7 +57,7 @@ bool IsDecorated(const Window& topLevel) { return (topLevel.style & WS_CAPTION) 
 
 // --- Geometry -------------------------------------------------------------------------------
 
-RECT EdgeInsets(const Window& window) {
+[[gnu::hot]] RECT EdgeInsets(const Window& window) {
     if (window.IsTopLevel() && (IsDecorated(window) || window.kind == WindowKind::PopupMenu)) {
         return RECT{};  // the window manager draws the frame; popups draw their own
     }
@@ -86,7 +86,7 @@ RECT EdgeInsets(const Window& window) {
 
 int MenuBarHeight(const Window& topLevel) { return menu_bar::Height(topLevel); }
 
-RECT ClientRect(const Window& window) {
+[[gnu::hot]] RECT ClientRect(const Window& window) {
     const RECT insets = EdgeInsets(window);
     const int menu = window.IsTopLevel() ? MenuBarHeight(window) : 0;
     const int width = (window.rect.right - window.rect.left) - insets.left - insets.right;
@@ -94,7 +94,7 @@ RECT ClientRect(const Window& window) {
     return RECT{0, 0, std::max(width, 0), std::max(height, 0)};
 }
 
-POINT ClientOriginInFramebuffer(const Window& window) {
+[[gnu::hot]] POINT ClientOriginInFramebuffer(const Window& window) {
     const RECT insets = EdgeInsets(window);
     if (window.IsTopLevel()) {
         return POINT{insets.left, insets.top + MenuBarHeight(window)};
@@ -131,7 +131,7 @@ RECT WindowRectOnScreen(const Window& window) {
     return Offset(WindowRectInFramebuffer(window), framebuffer.x, framebuffer.y);
 }
 
-RECT VisibleClientInFramebuffer(const Window& window) {
+[[gnu::hot]] RECT VisibleClientInFramebuffer(const Window& window) {
     if (!window.IsVisible()) {
         return RECT{};
     }
@@ -167,7 +167,7 @@ DrawTarget ClientDrawTarget(Window* window) {
     return target;
 }
 
-DrawTarget BeginPaint(Window* window) {
+[[gnu::hot]] DrawTarget BeginPaint(Window* window) {
     if (!IsAlive(window)) {
         return DrawTarget{};
     }
@@ -183,13 +183,13 @@ DrawTarget BeginPaint(Window* window) {
     return target;
 }
 
-void EndPaint(Window* window) {
+[[gnu::hot]] void EndPaint(Window* window) {
     if (IsAlive(window)) {
         window->painting = false;
     }
 }
 
-void AddDamage(Window& topLevel, const RECT& framebufferRect) {
+[[gnu::hot]] void AddDamage(Window& topLevel, const RECT& framebufferRect) {
     std::vector<RECT>& damage = topLevel.top->damage;
     RECT added = framebufferRect;
     if (CRect(added).IsRectEmpty()) {
@@ -221,7 +221,7 @@ void AddDamage(Window& topLevel, const RECT& framebufferRect) {
 
 // --- Invalidation ---------------------------------------------------------------------------
 
-void Invalidate(Window* window, const RECT* rect, bool erase) {
+[[gnu::hot]] void Invalidate(Window* window, const RECT* rect, bool erase) {
     if (!IsAlive(window)) {
         return;
     }

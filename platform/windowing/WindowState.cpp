@@ -9,7 +9,7 @@ namespace window_system {
 
 // --- State ----------------------------------------------------------------------------------
 
-void SetText(Window& window, const CString& text) {
+[[gnu::hot]] void SetText(Window& window, const CString& text) {
     window.text = text;
     if (window.kind == WindowKind::Edit) {
         window.edit = EditState{};
@@ -140,7 +140,7 @@ void Enable(Window& window, bool enable) {
     }
 }
 
-Window* GetFocus() {
+[[gnu::hot]] Window* GetFocus() {
     WindowSystem* system = WindowSystem::CurrentOrNull();
     return system != nullptr ? system->focus : nullptr;
 }

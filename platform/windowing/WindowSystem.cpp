@@ -24,7 +24,7 @@ void WindowSystem::DestroyAllWindows() {
     }
 }
 
-WindowSystem& WindowSystem::Current() {
+[[gnu::hot]] WindowSystem& WindowSystem::Current() {
     WindowSystem* system = CurrentOrNull();
     Require(system != nullptr, "no backend installed: call AfxWinMain or AfxSetBackend first");
     return *system;
@@ -40,7 +40,7 @@ std::unique_ptr<WindowSystem>& CurrentSlot() {
 
 }  // namespace
 
-WindowSystem* WindowSystem::CurrentOrNull() { return CurrentSlot().get(); }
+[[gnu::hot]] WindowSystem* WindowSystem::CurrentOrNull() { return CurrentSlot().get(); }
 
 void WindowSystem::Install(std::unique_ptr<WindowSystem> system) {
     // The old system's windows go while it is still the current one, so that their
@@ -141,7 +141,7 @@ std::optional<std::uint64_t> WindowSystem::NextTimerDeadline() const {
     return next;
 }
 
-bool WindowSystem::FireDueTimer() {
+[[gnu::hot]] bool WindowSystem::FireDueTimer() {
     if (m_timers.empty()) {
         return false;
     }
@@ -168,7 +168,7 @@ bool WindowSystem::FireDueTimer() {
 
 // --- The loop -------------------------------------------------------------------------------
 
-bool WindowSystem::DispatchPosted() {
+[[gnu::hot]] bool WindowSystem::DispatchPosted() {
     while (!m_posted.empty()) {
         MSG message = m_posted.front();
         m_posted.pop_front();
@@ -180,7 +180,7 @@ bool WindowSystem::DispatchPosted() {
     return false;
 }
 
-bool WindowSystem::ProcessPending() {
+[[gnu::hot]] bool WindowSystem::ProcessPending() {
     if (DispatchPosted()) {
         return true;
     }
@@ -194,7 +194,7 @@ bool WindowSystem::ProcessPending() {
     return FireDueTimer();
 }
 
-void WindowSystem::RunModalLoop(ModalFrame& frame) {
+[[gnu::hot]] void WindowSystem::RunModalLoop(ModalFrame& frame) {
     ModalFrameScope scope(*this, frame);
     while (!frame.hasEnded()) {
         if (ProcessPending()) {
@@ -226,7 +226,7 @@ ModalFrameScope::~ModalFrameScope() {
 
 // --- Painting -------------------------------------------------------------------------------
 
-void WindowSystem::PaintTree(Window& window) {
+[[gnu::hot]] void WindowSystem::PaintTree(Window& window) {
     if ((window.style & WS_VISIBLE) == 0 || !IsAlive(&window)) {
         return;
     }
@@ -257,7 +257,7 @@ void WindowSystem::PaintTree(Window& window) {
     }
 }
 
-bool WindowSystem::PaintPending() {
+[[gnu::hot]] bool WindowSystem::PaintPending() {
     bool worked = false;
     if (m_paintRequested) {
         m_paintRequested = false;
@@ -289,7 +289,7 @@ void WindowSystem::PaintWindowNow(Window* window) {
     PresentDamage();
 }
 
-void WindowSystem::PresentDamage() {
+[[gnu::hot]] void WindowSystem::PresentDamage() {
     for (const auto& topLevel : m_topLevels) {
         TopLevelState& state = *topLevel->top;
         if (state.surface != 0 && (topLevel->style & WS_VISIBLE) != 0) {

@@ -90,7 +90,7 @@ X11Backend::~X11Backend() {
     XCloseDisplay(m_display);
 }
 
-std::uint64_t X11Backend::NowMilliseconds() {
+[[gnu::hot]] std::uint64_t X11Backend::NowMilliseconds() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<std::uint64_t>(now.tv_sec) * 1000u + static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
@@ -212,7 +212,7 @@ void X11Backend::SetSurfaceTitle(int surface, const std::string& title) {
     }
 }
 
-void X11Backend::Present(int surface, const Image& framebuffer, const RECT& damage) {
+[[gnu::hot]] void X11Backend::Present(int surface, const Image& framebuffer, const RECT& damage) {
     if (X11Surface* window = Find(surface)) {
         window->Present(framebuffer, damage);
     }
@@ -226,7 +226,7 @@ POINT X11Backend::SurfaceOrigin(int surface) {
     return {};
 }
 
-std::optional<BackendEvent> X11Backend::WaitEvent(std::optional<std::uint64_t> deadline) {
+[[gnu::hot]] std::optional<BackendEvent> X11Backend::WaitEvent(std::optional<std::uint64_t> deadline) {
     for (;;) {
         TakeDeliveredEvents();
         if (!m_pending.empty()) {
@@ -272,7 +272,7 @@ std::optional<BackendEvent> X11Backend::WaitEvent(std::optional<std::uint64_t> d
 // times between two sleeps. So an empty read is remembered until the next request: libxcb
 // reads from the socket behind Xlib's back only while it writes or waits for a reply, and what
 // arrives on the socket meanwhile wakes the next poll().
-void X11Backend::TakeDeliveredEvents() {
+[[gnu::hot]] void X11Backend::TakeDeliveredEvents() {
     while (m_pending.empty()) {
         // The macros read the display without locking it: this program talks to it from one
         // thread, and the lock's code is the costliest part of a look that finds nothing.
@@ -462,7 +462,7 @@ int X11Backend::SurfaceOf(unsigned long window) const {
     return 0;
 }
 
-X11Surface* X11Backend::Find(int surface) {
+[[gnu::hot]] X11Surface* X11Backend::Find(int surface) {
     const auto found = m_surfaces.find(surface);
     return found != m_surfaces.end() ? found->second.get() : nullptr;
 }

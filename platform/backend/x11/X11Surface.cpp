@@ -247,7 +247,7 @@ void X11Surface::Show(bool visible) {
     }
 }
 
-void X11Surface::Present(const Image& framebuffer, const RECT& damage) {
+[[gnu::hot]] void X11Surface::Present(const Image& framebuffer, const RECT& damage) {
     const int width = std::min(m_width, framebuffer.Width());
     const int height = std::min(m_height, framebuffer.Height());
     const int left = std::clamp(damage.left, 0, width);
@@ -264,7 +264,7 @@ void X11Surface::Present(const Image& framebuffer, const RECT& damage) {
     Repaint(left, top, right - left, bottom - top);
 }
 
-void X11Surface::Upload(std::uint32_t* pixels, int stride, int x, int y, int width, int height) {
+[[gnu::hot]] void X11Surface::Upload(std::uint32_t* pixels, int stride, int x, int y, int width, int height) {
     const int screen = DefaultScreen(m_display);
     Visual* visual = DefaultVisual(m_display, screen);
     const auto depth = static_cast<unsigned>(DefaultDepth(m_display, screen));
@@ -316,7 +316,7 @@ void X11Surface::Upload(std::uint32_t* pixels, int stride, int x, int y, int wid
     XDestroyImage(image);
 }
 
-void X11Surface::Repaint(int x, int y, int width, int height) {
+[[gnu::hot]] void X11Surface::Repaint(int x, int y, int width, int height) {
     // Copying the grey placeholder into a mapped window does not count: only a real picture does.
     m_painted = m_painted || (m_mapped && m_hasPicture);
     const int windowWidth = m_width;
