@@ -105,7 +105,7 @@ BOOL CGameDlg::OnInitDialog() {
     return TRUE;
 }
 
-BOOL CGameDlg::PreTranslateMessage(MSG* message) {
+[[gnu::hot]] BOOL CGameDlg::PreTranslateMessage(MSG* message) {
     // Keys go to the accelerators alone: Enter, Escape and Tab never reach the dialog manager,
     // while F2 and F3 work whichever control has the focus.
     if (message->message >= WM_KEYFIRST && message->message <= WM_KEYLAST) {

@@ -10,7 +10,7 @@
 
 namespace {
 
-RECT Intersect(const RECT& first, const RECT& second) {
+[[gnu::hot]] RECT Intersect(const RECT& first, const RECT& second) {
     RECT result{std::max(first.left, second.left), std::max(first.top, second.top),
                 std::min(first.right, second.right), std::min(first.bottom, second.bottom)};
     if (result.right <= result.left || result.bottom <= result.top) {
@@ -19,7 +19,7 @@ RECT Intersect(const RECT& first, const RECT& second) {
     return result;
 }
 
-RECT Union(const RECT& first, const RECT& second) {
+[[gnu::hot]] RECT Union(const RECT& first, const RECT& second) {
     if (CRect(first).IsRectEmpty()) {
         return second;
     }
