@@ -93,6 +93,14 @@ struct Window {
     std::uint64_t serial = 0;    // unique for the run, unlike the record's address
     int id = 0;
     WindowKind kind = WindowKind::Dialog;
+    // What the paint walk and the search by id read of every child, kept together at the front
+    // of the record: a clock tick passes dozens of siblings to reach one control.
+    RECT update;                 // invalid part of the client area, client pixels
+    bool eraseRequested = false;
+    bool ncInvalid = true;       // the non-client edges want drawing
+    bool paintBelow = false;     // some descendant wants painting: the paint walk goes down here
+    bool painting = false;       // inside BeginPaint of this window
+    bool destroying = false;
     RECT rect;                   // children: in the parent's client pixels; top-level: the framebuffer on the screen
     DWORD style = 0;
     DWORD exStyle = 0;
@@ -114,12 +122,6 @@ struct Window {
     PopupState popup;
     std::unique_ptr<TopLevelState> top;
 
-    RECT update;                 // invalid part of the client area, client pixels
-    bool eraseRequested = false;
-    bool ncInvalid = true;       // the non-client edges want drawing
-    bool paintBelow = false;     // some descendant wants painting: the paint walk goes down here
-    bool painting = false;       // inside BeginPaint of this window
-    bool destroying = false;
 
     // Cuts the ties to the attached object and the wrapper when the window goes.
     void DetachObjects();
