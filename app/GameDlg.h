@@ -10,7 +10,7 @@
 #include "platform/classlib/CDialog.h"
 #include "platform/classlib/CEdit.h"
 #include "platform/classlib/CStdioFile.h"
-#include "windows/ProgressGame.h"
+#include "dialogs/ProgressGame.h"
 
 enum class PictureSet { Once, Elf };
 
@@ -121,13 +121,13 @@ public:
     void OnUnlock();
     void OnAutoAssemble();
 
-    // --- windows/NamePrompt.cpp: the player's name, at start-up and from the menu ----------
+    // --- dialogs/NamePrompt.cpp: the player's name, at start-up and from the menu ----------
     void OnChangeName();
 
 private:
     BOOL AskPlayerNameAtStartUp();
 
-    // --- windows/AboutAndLogOff.cpp: the About box and the log-off command -----------------
+    // --- dialogs/AboutAndLogOff.cpp: the About box and the log-off command -----------------
 public:
     void OnAboutCommand();
     void OnLogOff();

@@ -4,7 +4,7 @@
 
 #include "StressPlay.h"
 #include "platform/windowing/Window.h"
-#include "windows/ProgressGame.h"
+#include "dialogs/ProgressGame.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "platform/graphics/Font.h"
 #include "platform/windowing/Window.h"
 #include "tests/support/GameFixture.h"
-#include "windows/ProgressGame.h"
+#include "dialogs/ProgressGame.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // CProgressGame: the percentage bar, painted as a flat bar on a fixed scale with a centred text.
-#include "windows/ProgressGame.h"
+#include "dialogs/ProgressGame.h"
 
 #include "platform/base/Scale.h"
 #include "platform/classlib/CPaintDC.h"

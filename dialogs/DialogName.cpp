@@ -1,5 +1,5 @@
 // CDialogName: the name prompt, its two picture buttons and its own navy paint.
-#include "windows/DialogName.h"
+#include "dialogs/DialogName.h"
 
 #include "platform/base/ProgrammerError.h"
 #include "platform/base/Scale.h"

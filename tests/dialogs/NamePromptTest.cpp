@@ -9,7 +9,7 @@
 #include "res/GameResources.h"
 #include "tests/platform/PixelProbe.h"
 #include "tests/support/GameFixture.h"
-#include "windows/DialogName.h"
+#include "dialogs/DialogName.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // CGameDlg's About box commands and the log-off command with its confirmation.
 #include "app/GameDlg.h"
 #include "platform/classlib/System.h"
-#include "windows/AboutDlg.h"
+#include "dialogs/AboutDlg.h"
 
 void CGameDlg::OnAboutCommand() {
     ShowAboutBox();

@@ -3,7 +3,7 @@
 
 #include "app/GameDlg.h"
 #include "platform/classlib/CWinApp.h"
-#include "windows/DialogName.h"
+#include "dialogs/DialogName.h"
 
 namespace {
 

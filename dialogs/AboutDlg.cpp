@@ -1,5 +1,5 @@
 // CAboutDlg: the About box made from its template, closed by OK, Enter or Escape.
-#include "windows/AboutDlg.h"
+#include "dialogs/AboutDlg.h"
 
 #include <span>
 
