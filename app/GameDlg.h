@@ -103,7 +103,7 @@ private:
     void OnAcceleratorStartRestart();
     void OnAcceleratorExitStop();
 
-    // --- control/Records.cpp: the records file and the record rule -------------------------
+    // --- records/Records.cpp: the records file and the record rule -------------------------
     void LoadRecord();
     void ApplyRecordRule();
     void SaveRecord();

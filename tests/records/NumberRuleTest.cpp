@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "control/NumberRule.h"
+#include "records/NumberRule.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The records file: six lines of code page 1251 text, each written as its own line with CR LF.
-#include "control/RecordsFile.h"
+#include "records/RecordsFile.h"
 
 #include <cerrno>
 #include <filesystem>
 #include <string_view>
 
-#include "control/NumberRule.h"
+#include "records/NumberRule.h"
 #include "platform/classlib/RewritableFile.h"
 #include "platform/classlib/System.h"
 

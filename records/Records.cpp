@@ -1,7 +1,7 @@
 // CGameDlg's record: loaded at start-up, replaced by a better result, kept in the records file.
 #include "app/GameDlg.h"
-#include "control/NumberRule.h"
-#include "control/RecordsFile.h"
+#include "records/NumberRule.h"
+#include "records/RecordsFile.h"
 #include "platform/classlib/CWinApp.h"
 #include "platform/classlib/RewritableFile.h"
 

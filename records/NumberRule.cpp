@@ -1,5 +1,5 @@
 // The number rule and the record rule, shared by the records file and the win sequence.
-#include "control/NumberRule.h"
+#include "records/NumberRule.h"
 
 #include <clocale>
 #include <cstdint>
