@@ -92,7 +92,7 @@ private:
     void ShowImageOnButton(CWnd& button, int slot);
     void ShowNumbersPreview();
 
-    // --- control/GameControl.cpp: Start and Restart, Stop and Exit, the clock --------------
+    // --- play/GameControl.cpp: Start and Restart, Stop and Exit, the clock --------------
 public:
     void OnStartRestart();
     void OnExitStop();
@@ -116,7 +116,7 @@ private:
     // The three candidate paths of the records file; m_pszRecordPath points at one of them.
     std::array<std::string, 3> m_recordPaths;
 
-    // --- control/AutoAssembly.cpp: auto-assembly and its unlock ----------------------------
+    // --- play/AutoAssembly.cpp: auto-assembly and its unlock ----------------------------
 public:
     void OnUnlock();
     void OnAutoAssemble();

@@ -1,5 +1,5 @@
 // Reading the unlock code from the settings file, falling back to the game's default.
-#include "control/UnlockCode.h"
+#include "play/UnlockCode.h"
 
 #include "app/Settings.h"
 

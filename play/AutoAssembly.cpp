@@ -1,6 +1,6 @@
 // CGameDlg's auto-assembly: the unlock of its button and the solve that ends a game as a win.
 #include "app/GameDlg.h"
-#include "control/UnlockCode.h"
+#include "play/UnlockCode.h"
 #include "platform/classlib/CWinApp.h"
 
 void CGameDlg::OnUnlock() {
