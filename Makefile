@@ -30,7 +30,7 @@ deps:
 run: play-deps
 	cmake -S . -B $(BUILD) -G Ninja $(GAME_ONLY) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) --target pyatnashki
-	$(BUILD)/game/pyatnashki
+	$(BUILD)/program/pyatnashki
 
 test: deps
 	$(MAKE) build

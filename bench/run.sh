@@ -6,7 +6,7 @@ set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD:-$root/build}"
-game="$build/game/pyatnashki"
+game="$build/program/pyatnashki"
 reference=/usr/games/sgt-fifteen
 
 missing=""
