@@ -10,7 +10,7 @@
 class TempFolder {
 public:
     TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pyatnashki-gdi-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "pyatnashki-base-graphics-XXXXXX").string();
         if (::mkdtemp(pattern.data()) != nullptr) {
             m_path = pattern;
         }

@@ -12,7 +12,7 @@
 #include "platform/base/Png.h"
 #include "platform/classlib/System.h"
 #include "platform/classlib/CWinApp.h"
-#include "tests/gdi/TempFolder.h"
+#include "tests/base_graphics/TempFolder.h"
 
 namespace {
 
@@ -168,7 +168,7 @@ TEST(System, FoldersFollowXdgVariablesAndHome) {
 }
 
 TEST(System, ExecutableFolderHoldsThisTest) {
-    EXPECT_TRUE(std::filesystem::exists(GetExecutableFolder() / "test_gdi")) << GetExecutableFolder();
+    EXPECT_TRUE(std::filesystem::exists(GetExecutableFolder() / "test_base_graphics")) << GetExecutableFolder();
 }
 
 TEST(Png, RoundTripKeepsPixelsWithAndWithoutAlpha) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/classlib/CStdioFile.h"
-#include "tests/gdi/TempFolder.h"
+#include "tests/base_graphics/TempFolder.h"
 #include "tests/support/HostileDisk.h"
 
 namespace {
