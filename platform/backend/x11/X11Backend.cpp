@@ -14,7 +14,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "platform/backend/session/LogOff.h"
+#include "platform/backend/logoff/LogOff.h"
 #include "platform/backend/x11/X11Atoms.h"
 #include "platform/backend/x11/X11Clipboard.h"
 #include "platform/backend/x11/X11InputMethod.h"

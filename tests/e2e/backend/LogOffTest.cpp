@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/session/LogOff.h"
+#include "platform/backend/logoff/LogOff.h"
 #include "tests/e2e/backend/StandInBusService.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Finds the desktop's session manager on the session bus and asks it, without waiting, to log off.
-#include "platform/backend/session/LogOff.h"
+#include "platform/backend/logoff/LogOff.h"
 
 #include <dlfcn.h>
 #include <systemd/sd-bus.h>
