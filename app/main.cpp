@@ -20,7 +20,7 @@ namespace {
 // The largest factor, from the one asked for down in steps, at which the main window with the
 // window manager's frame fits the work area; never below 1. The other windows are smaller and
 // are kept to the work area where they are placed.
-double FittingScale(X11Backend& backend) {
+double FittingScale(Backend& backend) {
     const DialogTemplate* mainDialog = nullptr;
     for (const DialogTemplate& each : GameResources().dialogs) {
         mainDialog = each.id == IDD_GAME_DIALOG ? &each : mainDialog;
@@ -47,14 +47,19 @@ std::vector<Image> DesktopIcons() {
     return icons;
 }
 
+// The one place that names a backend: the program's real windows.
+std::unique_ptr<Backend> OpenBackend(const BackendOptions& options, std::string& error) {
+    return X11Backend::Open(options, error);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    X11BackendOptions options;
+    BackendOptions options;
     options.applicationName = kApplicationName;
     options.scale = scale::FromSetting(ReadGameSetting("scale"));
     std::string error;
-    std::unique_ptr<X11Backend> backend = X11Backend::Open(options, error);
+    std::unique_ptr<Backend> backend = OpenBackend(options, error);
     if (!backend) {
         std::fprintf(stderr, "pyatnashki: %s\n", error.c_str());
         return 1;

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/base/Image.h"
 #include "platform/base/Keys.h"
@@ -40,6 +41,12 @@ struct SurfaceDescription {
     const Image* icon = nullptr;
 };
 
+// What the application tells a backend when it opens it.
+struct BackendOptions {
+    std::string applicationName;  // the windows' class for the desktop: task bar, switcher, menus
+    std::optional<double> scale;  // the player's choice; without it, the screen's density decides
+};
+
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -57,6 +64,15 @@ public:
     // The factor the window system draws at, 1 to 4 in steps of 0.25; the backend shows the
     // framebuffers as they are, one pixel for one pixel.
     virtual double ScaleFactor() { return 1.0; }
+    // The factor the player or the screen's density asks for; the application lowers it until
+    // its main window fits the work area (scale::LargestFitting) and sets the one drawn at.
+    virtual double RequestedScaleFactor() { return ScaleFactor(); }
+    virtual void SetScaleFactor(double factor) { (void)factor; }
+    // What the desktop's frame adds around a decorated window, as far as it can be told before
+    // any window is shown: nothing where the frame is drawn inside the framebuffer or not at all.
+    virtual RECT FrameAllowance() { return RECT{0, 0, 0, 0}; }
+    // The application's icon in the sizes that docks, task bars and switchers show.
+    virtual void SetApplicationIcons(std::vector<Image> icons) { (void)icons; }
     // Surfaces are top-level windows; ids start at 1.
     virtual int CreateSurface(const SurfaceDescription& description) = 0;
     virtual void DestroySurface(int surface) = 0;

@@ -53,7 +53,7 @@ int ReportProtocolError(Display* display, XErrorEvent* error) {
 
 }  // namespace
 
-std::unique_ptr<X11Backend> X11Backend::Open(const X11BackendOptions& options, std::string& error) {
+std::unique_ptr<X11Backend> X11Backend::Open(const BackendOptions& options, std::string& error) {
     SelectUtf8Locale();
     XSetErrorHandler(ReportProtocolError);
     Display* display = XOpenDisplay(nullptr);

@@ -22,16 +22,10 @@ class X11InputTranslator;
 class X11Surface;
 struct X11Atoms;
 
-// What the application tells the backend when it opens it.
-struct X11BackendOptions {
-    std::string applicationName;  // the windows' class (WM_CLASS) for the window manager and the desktop
-    std::optional<double> scale;  // the player's choice; without it, the screen's density decides
-};
-
 class X11Backend : public Backend {
 public:
     // Connects to $DISPLAY; nullptr and a one-line `error` ("cannot open display :5") when it cannot.
-    static std::unique_ptr<X11Backend> Open(const X11BackendOptions& options, std::string& error);
+    static std::unique_ptr<X11Backend> Open(const BackendOptions& options, std::string& error);
     ~X11Backend() override;
     X11Backend(const X11Backend&) = delete;
     X11Backend& operator=(const X11Backend&) = delete;
@@ -57,19 +51,16 @@ public:
     void SetClipboardText(const std::string& utf8) override;
     bool RequestLogOff() override;
 
-    // The factor the player or the screen's density asks for, and the one the windows are drawn
-    // at: the application lowers it until its main window fits (see scale::LargestFitting).
-    double RequestedScaleFactor() const { return m_requestedScale; }
+    double RequestedScaleFactor() override { return m_requestedScale; }
     double ScaleFactor() override { return m_scaleFactor; }
-    void SetScaleFactor(double factor) { m_scaleFactor = factor; }
+    void SetScaleFactor(double factor) override { m_scaleFactor = factor; }
     // _NET_WORKAREA of the current desktop where the window manager gives it, else the screen.
     RECT WorkArea() override;
     // What a window manager's frame adds around a decorated window, as far as it can be told
     // before any window is shown: nothing without a window manager.
-    RECT FrameAllowance();
-    // The application's icon in the sizes that docks, task bars and switchers show: every window
-    // created afterwards with an icon of its own offers these sizes beside it.
-    void SetApplicationIcons(std::vector<Image> icons) { m_applicationIcons = std::move(icons); }
+    RECT FrameAllowance() override;
+    // Every window created afterwards with an icon of its own offers these sizes beside it.
+    void SetApplicationIcons(std::vector<Image> icons) override { m_applicationIcons = std::move(icons); }
 
 private:
     X11Backend(_XDisplay* display, std::string applicationName, double scale);

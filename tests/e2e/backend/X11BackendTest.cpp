@@ -95,7 +95,7 @@ using X11BackendTest = X11Fixture;
 TEST_F(X11BackendTest, OpenWithoutAServerGivesOneLineNamingTheDisplay) {
     setenv("DISPLAY", ":65000", 1);
     std::string error;
-    EXPECT_EQ(X11Backend::Open(X11BackendOptions{}, error), nullptr);
+    EXPECT_EQ(X11Backend::Open(BackendOptions{}, error), nullptr);
     EXPECT_EQ(error, "cannot open display :65000");
 }
 

@@ -28,7 +28,7 @@ void X11Fixture::TearDown() {
 }
 
 void X11Fixture::OpenBackend(std::optional<double> scale) {
-    X11BackendOptions options;
+    BackendOptions options;
     options.applicationName = "pyatnashki";
     options.scale = scale;
     std::string error;
