@@ -38,8 +38,10 @@ protected:
     explicit GameFixture(const ResourceTable& resources, double scaleFactor = 1.0);
     ~GameFixture() override;
 
-    // Runs start-up as the program does, the name prompt answered with `playerName`; a second
-    // call is the next run of the program. `atPrompt` looks at the prompt before it is answered.
+    // Opens the main dialog as CGameApp::InitInstance does (the dialog's own start-up: the name
+    // prompt, answered with `playerName`, the record, the first deal's face), without the
+    // application object and without the fitting of the factor, which the fixture sets itself;
+    // a second call is the next run of the program. `atPrompt` looks at the prompt before it is answered.
     void Boot(const std::string& playerName = "Вася", std::function<void(ModalWindow&)> atPrompt = {});
 
     HeadlessSession& Session() { return *m_session; }
