@@ -68,6 +68,7 @@ const MessageMap* CGameDlg::GetThisMessageMap() {
 
 BOOL CGameDlg::OnInitDialog() {
     CDialog::OnInitDialog();
+    DescribeTilesForScreenReaders();
 
     m_nSeconds = 0;
     SetTimer(kClockTimer, 1000, nullptr);

@@ -54,6 +54,8 @@ private:
     CString TileCaption(int position);
     static CString CaptionOfValue(int value);  // a dealt value's caption, "" for the blank
     bool IsTile(const CWnd* window) const;
+    // What a screen reader says beyond a tile's caption: its place, and "пусто" for the blank.
+    void DescribeTilesForScreenReaders();
 
     // --- board/MoveRule.cpp: a click on a tile and the move rule --------------------------
 public:

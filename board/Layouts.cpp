@@ -5,6 +5,7 @@
 #include "app/GameDlg.h"
 #include "board/Deal.h"
 #include "platform/classlib/System.h"
+#include "platform/windowing/AccessibleTree.h"
 
 CString CGameDlg::CaptionOfValue(int value) {
     CString caption;
@@ -26,6 +27,18 @@ bool CGameDlg::IsTile(const CWnd* window) const {
     return window != nullptr && window->m_hWnd != nullptr &&
            std::any_of(m_btnTiles.begin(), m_btnTiles.end(),
                        [window](const CButton& tile) { return tile.m_hWnd == window->m_hWnd; });
+}
+
+void CGameDlg::DescribeTilesForScreenReaders() {
+    // A tile's number is its caption, and the captions move while the tiles stay: each tile
+    // keeps its place on the board, which a player who cannot see the grid needs to hear.
+    for (int position = 1; position <= 16; ++position) {
+        Window& tile = *TileAt(position)->m_hWnd;
+        CString place;
+        place.Format("строка %d, столбец %d", (position - 1) / 4 + 1, (position - 1) % 4 + 1);
+        window_system::SetAccessibleDescription(tile, place);
+        window_system::SetAccessibleNameWhenEmpty(tile, CString("пусто"));
+    }
 }
 
 void CGameDlg::ResetNumbers() {

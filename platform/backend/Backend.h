@@ -47,6 +47,8 @@ struct BackendOptions {
     std::optional<double> scale;  // the player's choice; without it, the screen's density decides
 };
 
+class AccessibleTree;
+
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -97,4 +99,9 @@ public:
 
     // The desktop's log-off request; FALSE when it could not be made.
     virtual bool RequestLogOff() = 0;
+
+    // The window system's accessible tree (Accessibility.h), handed over at its start and taken
+    // back (nullptr) at its end. A backend that reaches the desktop's screen readers serves it
+    // once its first window is painted; the others ignore it.
+    virtual void ServeAccessibility(AccessibleTree* tree) { (void)tree; }
 };

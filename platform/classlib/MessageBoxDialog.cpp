@@ -9,6 +9,7 @@
 #include "platform/classlib/CPaintDC.h"
 #include "platform/graphics/Font.h"
 #include "platform/classlib/CMenu.h"
+#include "platform/windowing/AccessibleTree.h"
 #include "platform/windowing/WindowSystem.h"
 
 namespace {
@@ -106,6 +107,8 @@ BOOL MessageBoxDialog::CreateDialogWindow(CWnd* owner) {
 
     Window* window = CreateTopLevelWindow(m_title, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
                                           WS_EX_DLGMODALFRAME, SIZE{clientWidth, clientHeight}, owner, 0);
+    // A screen reader reads a message box out as an alert: its title, then its text.
+    window_system::SetAccessibleRole(*window, AccessibleRole::Alert);
     window_system::CreateWindowRecord(WindowKind::Static, m_text,
                                       WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL, 0,
                                       RECT{textLeft, textTop, textLeft + textWidth + 1, textTop + textHeight},

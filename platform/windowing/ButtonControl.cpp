@@ -2,6 +2,7 @@
 // group boxes; their mouse and Space key behaviour and their classic look.
 #include "platform/base/Resources.h"
 #include "platform/base/Scale.h"
+#include "platform/windowing/AccessibleTree.h"
 #include "platform/windowing/ClassProcedures.h"
 #include "platform/graphics/ClassicLook.h"
 #include "platform/graphics/ControlText.h"
@@ -23,11 +24,13 @@ void Click(Window& window) {
     if (window.IsRadio()) {
         for (Window* sibling : window_system::GroupOf(window)) {
             if (sibling != &window && sibling->IsRadio() && sibling->button.check != BST_UNCHECKED) {
+                AccessibleChangeScope change(*sibling);
                 sibling->button.check = BST_UNCHECKED;
                 window_system::Invalidate(sibling, nullptr, false);
             }
         }
         if (window.button.check != BST_CHECKED) {
+            AccessibleChangeScope change(window);
             window.button.check = BST_CHECKED;
             window_system::Invalidate(&window, nullptr, false);
         }
@@ -279,6 +282,7 @@ LRESULT ButtonProcedure(Window& window, UINT message, WPARAM wParam, LPARAM lPar
         return state.check;
     case BM_SETCHECK:
         if (state.check != static_cast<int>(wParam)) {
+            AccessibleChangeScope change(window);
             state.check = static_cast<int>(wParam);
             window_system::Invalidate(&window, nullptr, false);
         }

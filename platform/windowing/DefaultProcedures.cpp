@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/windowing/AccessibleTree.h"
 #include "platform/windowing/ClassProcedures.h"
 #include "platform/graphics/ClassicLook.h"
 #include "platform/graphics/DC.h"
@@ -116,6 +117,17 @@ WindowKind WindowKindFromClassName(const char* className) {
         if (window.IsTopLevel()) {
             window_system::DestroyWindowRecord(&window);
         }
+        return 0;
+    case WM_ACCESSIBLE_CLICK:
+        window_system::PerformAccessibleClick(window, static_cast<AccessibleId>(lParam));
+        return 0;
+    case WM_ACCESSIBLE_FOCUS:
+        if (window.IsVisible() && window.IsEnabled()) {
+            window_system::SetFocus(&window);
+        }
+        return 0;
+    case WM_ACCESSIBLE_EDIT:
+        WindowSystem::Current().Accessible().ApplyPendingEdit(window);
         return 0;
     default:
         return 0;

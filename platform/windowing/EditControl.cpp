@@ -4,6 +4,7 @@
 
 #include "platform/base/Scale.h"
 #include "platform/backend/Backend.h"
+#include "platform/windowing/AccessibleTree.h"
 #include "platform/windowing/ClassProcedures.h"
 #include "platform/graphics/ClassicLook.h"
 #include "platform/graphics/DC.h"
@@ -100,6 +101,7 @@ void Changed(Window& window, bool contentChanged) {
 // Puts `bytes` in place of the selection; false (and nothing changed) when the text would not
 // fit a field that does not scroll.
 bool ReplaceSelection(Window& window, const std::string& bytes) {
+    AccessibleChangeScope change(window);
     const int start = SelectionStart(window);
     const int end = SelectionEnd(window);
     std::string text = window.text.Bytes();
@@ -148,6 +150,7 @@ void Paste(Window& window) {
 }
 
 void MoveCaret(Window& window, int position, bool extend) {
+    AccessibleChangeScope change(window);
     window.edit.caret = std::clamp(position, 0, Length(window));
     if (!extend) {
         window.edit.anchor = window.edit.caret;
@@ -335,6 +338,7 @@ int IndexAtX(const Window& window, int clientX) {
         }
         return DefaultWindowProcedure(window, message, wParam, lParam);
     case EM_SETSEL: {
+        AccessibleChangeScope change(window);
         const int length = Length(window);
         const int start = static_cast<int>(static_cast<std::intptr_t>(wParam));
         const int end = static_cast<int>(lParam);

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/backend/Backend.h"
+#include "platform/windowing/AccessibleTree.h"
 #include "platform/windowing/MenuBar.h"
 #include "platform/windowing/PopupMenuLook.h"
 #include "platform/windowing/WindowSystem.h"
@@ -56,7 +57,9 @@ private:
 
     void SetHighlight(int index) {
         if (m_popup->popup.highlight != index) {
+            const int previous = m_popup->popup.highlight;
             m_popup->popup.highlight = index;
+            window_system::NotifyMenuHighlight(*m_popup, previous, index);
             window_system::Invalidate(m_popup, nullptr, false);
         }
     }

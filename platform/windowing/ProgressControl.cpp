@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/base/Scale.h"
+#include "platform/windowing/AccessibleTree.h"
 #include "platform/windowing/ClassProcedures.h"
 #include "platform/graphics/ClassicLook.h"
 #include "platform/graphics/DC.h"
@@ -44,6 +45,7 @@ LRESULT ProgressProcedure(Window& window, UINT message, WPARAM wParam, LPARAM lP
         }
         return TRUE;
     case PBM_SETRANGE: {
+        AccessibleChangeScope change(window);
         const LRESULT previous = MAKELPARAM(state.lower, state.upper);
         state.lower = static_cast<short>(LOWORD(static_cast<std::uintptr_t>(lParam)));
         state.upper = static_cast<short>(HIWORD(static_cast<std::uintptr_t>(lParam)));
@@ -54,6 +56,7 @@ LRESULT ProgressProcedure(Window& window, UINT message, WPARAM wParam, LPARAM lP
     case PBM_GETRANGE:
         return wParam != 0 ? state.lower : state.upper;
     case PBM_SETPOS: {
+        AccessibleChangeScope change(window);
         const int previous = state.position;
         state.position = std::clamp(static_cast<int>(wParam), state.lower, std::max(state.lower, state.upper));
         window_system::Invalidate(&window, nullptr, false);

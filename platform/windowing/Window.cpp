@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/backend/Backend.h"
+#include "platform/windowing/AccessibleTree.h"
 #include "platform/windowing/ClassProcedures.h"
 #include "platform/windowing/Menu.h"
 #include "platform/windowing/WindowSystem.h"
@@ -189,6 +190,9 @@ void DestroyWindowRecord(Window* window) {
         return;
     }
     window->destroying = true;
+    if (window->IsTopLevel() && (window->style & WS_VISIBLE) != 0) {
+        NotifyWindowShown(*window, false);
+    }
     // Windows owned by this one go first, as the classic system destroys them with their owner.
     for (bool found = true; found;) {
         found = false;

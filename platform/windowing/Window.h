@@ -11,6 +11,7 @@
 #include "platform/windowing/WinTypes.h"
 
 class Menu;
+struct AccessibleOverrides;
 
 // What a layer above attaches to a window (the class library's CWnd): it sees the window's
 // messages before the window class's own procedure, and input before the window does.
@@ -121,7 +122,8 @@ struct Window {
     StaticState picture;
     PopupState popup;
     std::unique_ptr<TopLevelState> top;
-
+    // What a screen reader is told where class, style and text do not say it (AccessibleTree.h).
+    std::unique_ptr<AccessibleOverrides> accessible;
 
     // Cuts the ties to the attached object and the wrapper when the window goes.
     void DetachObjects();

@@ -1,7 +1,9 @@
 // Changes of a window's state: text, styles, place, visibility, enabling, focus and capture.
 #include <algorithm>
+#include <optional>
 
 #include "platform/backend/Backend.h"
+#include "platform/windowing/AccessibleTree.h"
 #include "platform/windowing/Window.h"
 #include "platform/windowing/WindowSystem.h"
 
@@ -10,6 +12,7 @@ namespace window_system {
 // --- State ----------------------------------------------------------------------------------
 
 [[gnu::hot]] void SetText(Window& window, const CString& text) {
+    AccessibleChangeScope change(window);
     window.text = text;
     if (window.kind == WindowKind::Edit) {
         window.edit = EditState{};
@@ -28,8 +31,11 @@ namespace window_system {
 void SetStyle(Window& window, DWORD style) {
     const bool wasVisible = (window.style & WS_VISIBLE) != 0;
     const bool visible = (style & WS_VISIBLE) != 0;
-    window.style = style & ~WS_VISIBLE;
-    window.style |= wasVisible ? WS_VISIBLE : 0;
+    {
+        AccessibleChangeScope change(window);  // Show tells its own part
+        window.style = style & ~WS_VISIBLE;
+        window.style |= wasVisible ? WS_VISIBLE : 0;
+    }
     if (wasVisible != visible) {
         Show(window, visible);
     }
@@ -78,6 +84,12 @@ void Show(Window& window, bool visible) {
         return;
     }
     WindowSystem& system = WindowSystem::Current();
+    // A control's showing is told as a change of its states; a top-level window's as its coming
+    // and going among the application's windows.
+    std::optional<AccessibleChangeScope> change;
+    if (!window.IsTopLevel()) {
+        change.emplace(window);
+    }
     if (visible) {
         window.style |= WS_VISIBLE;
     } else {
@@ -110,10 +122,12 @@ void Show(Window& window, bool visible) {
             }
             Invalidate(&window, nullptr, true);
             backend.ShowSurface(window.top->surface, true);
+            NotifyWindowShown(window, true);
             if (window.IsEnabled() && window.kind != WindowKind::PopupMenu) {
                 system.Activate(&window);
             }
         } else if (window.top->surface != 0) {
+            NotifyWindowShown(window, false);
             backend.ShowSurface(window.top->surface, false);
         }
     } else if (visible) {
@@ -121,6 +135,7 @@ void Show(Window& window, bool visible) {
     } else {
         Invalidate(window.parent, &window.rect, true);
     }
+    change.reset();
     Send(&window, WM_SHOWWINDOW, visible ? TRUE : FALSE);
 }
 
@@ -129,6 +144,7 @@ void Enable(Window& window, bool enable) {
     if (wasEnabled == enable) {
         return;
     }
+    AccessibleChangeScope change(window);
     if (enable) {
         window.style &= ~WS_DISABLED;
     } else {
@@ -163,6 +179,9 @@ void SetFocus(Window* window) {
     }
     if (window != nullptr && system.focus == window) {
         Send(window, WM_SETFOCUS, reinterpret_cast<WPARAM>(old));
+    }
+    if (system.focus == window) {
+        NotifyFocusMoved(old, window);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/backend/Backend.h"
 #include "platform/base/ProgrammerError.h"
 #include "platform/base/Scale.h"
+#include "platform/windowing/AccessibleTree.h"
 #include "platform/windowing/Menu.h"
 #include "platform/windowing/MenuBar.h"
 
@@ -13,9 +14,14 @@ WindowSystem::WindowSystem(std::unique_ptr<Backend> backend) : m_backend(std::mo
     Require(m_backend != nullptr, "the window system needs a backend");
     // Everything is laid out and drawn at the backend's factor, from the font's size on.
     scale::SetFactor(m_backend->ScaleFactor());
+    m_accessible = std::make_unique<WindowAccessibleTree>(*this);
+    m_backend->ServeAccessibility(m_accessible.get());
 }
 
-WindowSystem::~WindowSystem() = default;
+WindowSystem::~WindowSystem() {
+    // The backend's bridge lets go of the tree before the tree goes.
+    m_backend->ServeAccessibility(nullptr);
+}
 
 void WindowSystem::DestroyAllWindows() {
     // Owned windows go before their owners, so destroy from the newest.
@@ -99,7 +105,11 @@ void WindowSystem::Activate(Window* topLevel) {
     if (!IsAlive(topLevel)) {
         return;
     }
+    Window* previous = active;
     active = topLevel;
+    if (previous != topLevel) {
+        window_system::NotifyActivationMoved(previous, topLevel);
+    }
     Window* remembered = topLevel->top->lastFocus;
     if (IsAlive(remembered) && remembered->Root() == topLevel) {
         window_system::SetFocus(remembered);

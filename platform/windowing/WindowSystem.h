@@ -19,6 +19,7 @@ class Backend;
 struct BackendEvent;
 class AcceleratorTable;
 class Menu;
+class WindowAccessibleTree;
 
 // A modal loop in progress: a dialog, a message box or a popup menu.
 struct ModalFrame {
@@ -51,6 +52,8 @@ public:
     static void Install(std::unique_ptr<WindowSystem> system);
 
     Backend& GetBackend() { return *m_backend; }
+    // The windows as screen readers see them; the backend is handed it at start.
+    WindowAccessibleTree& Accessible() { return *m_accessible; }
 
     // Windows.
     void DestroyAllWindows();
@@ -131,6 +134,7 @@ private:
     bool m_paintRequested = false;
     std::uint64_t m_lastSerial = 0;
     std::map<UINT, std::unique_ptr<AcceleratorTable>> m_accelerators;
+    std::unique_ptr<WindowAccessibleTree> m_accessible;
 
     friend class ModalFrameScope;
 };
