@@ -31,7 +31,9 @@ AccessibleEvent Event(AccessibleEvent::Type type, AccessibleId object, Fill fill
     return event;
 }
 
-bool IsPassword(const Window& window) { return window.kind == WindowKind::Edit && (window.style & ES_PASSWORD) != 0; }
+bool IsPassword(const Window& window) {
+    return window.kind == WindowKind::Edit && (window.style & ES_PASSWORD) != 0;
+}
 
 // A text as the tree shows it: a password as stars.
 std::string Shown(const Window& window, const std::string& bytes) {
@@ -92,9 +94,9 @@ AccessibleChangeScope::Snapshot AccessibleChangeScope::Take(const Window& window
     snapshot.description = window.accessible != nullptr ? window.accessible->description.ToUtf8() : "";
     snapshot.states = window_system::AccessibleStates(window);
     if (window.kind == WindowKind::ProgressBar) {
-        snapshot.value = AccessibleValue{static_cast<double>(window.progress.lower),
-                                         static_cast<double>(window.progress.upper),
-                                         static_cast<double>(window.progress.position)};
+        snapshot.value =
+            AccessibleValue{static_cast<double>(window.progress.lower), static_cast<double>(window.progress.upper),
+                            static_cast<double>(window.progress.position)};
     }
     if (HasText(window)) {
         snapshot.textBytes = window.text.Bytes();
@@ -115,13 +117,17 @@ AccessibleChangeScope::~AccessibleChangeScope() {
         tree->Emit(Event(Type::NameChanged, id, [&](AccessibleEvent& event) { event.text = after.name; }));
     }
     if (after.description != m_before->description) {
-        tree->Emit(Event(Type::DescriptionChanged, id, [&](AccessibleEvent& event) { event.text = after.description; }));
+        tree->Emit(
+            Event(Type::DescriptionChanged, id, [&](AccessibleEvent& event) { event.text = after.description; }));
     }
     // Focus and activation are told where they move, once for both windows.
     const std::uint32_t changed = (after.states ^ m_before->states) & ~(kAccessibleFocused | kAccessibleActive);
     for (std::uint32_t bit = 1; bit != 0 && bit <= changed; bit <<= 1) {
         if ((changed & bit) != 0) {
-            tree->Emit(Event(Type::StateChanged, id, [&](AccessibleEvent& event) { event.state = bit; event.on = (after.states & bit) != 0; }));
+            tree->Emit(Event(Type::StateChanged, id, [&](AccessibleEvent& event) {
+                event.state = bit;
+                event.on = (after.states & bit) != 0;
+            }));
         }
     }
     if (!SameValue(after.value, m_before->value)) {
@@ -143,10 +149,16 @@ AccessibleChangeScope::~AccessibleChangeScope() {
         }
         const int offset = static_cast<int>(prefix);
         if (old.size() > prefix + suffix) {
-            tree->Emit(Event(Type::TextRemoved, id, [&](AccessibleEvent& event) { event.offset = offset; event.text = Shown(m_window, old.substr(prefix, old.size() - prefix - suffix)); }));
+            tree->Emit(Event(Type::TextRemoved, id, [&](AccessibleEvent& event) {
+                event.offset = offset;
+                event.text = Shown(m_window, old.substr(prefix, old.size() - prefix - suffix));
+            }));
         }
         if (now.size() > prefix + suffix) {
-            tree->Emit(Event(Type::TextInserted, id, [&](AccessibleEvent& event) { event.offset = offset; event.text = Shown(m_window, now.substr(prefix, now.size() - prefix - suffix)); }));
+            tree->Emit(Event(Type::TextInserted, id, [&](AccessibleEvent& event) {
+                event.offset = offset;
+                event.text = Shown(m_window, now.substr(prefix, now.size() - prefix - suffix));
+            }));
         }
     }
     if (after.caret != m_before->caret) {
@@ -187,7 +199,9 @@ void NotifyWindowShown(Window& topLevel, bool shown) {
     if (tree == nullptr || topLevel.top->surface == 0) {
         return;
     }
-    tree->Emit(Event(shown ? AccessibleEvent::Type::WindowShown : AccessibleEvent::Type::WindowHidden, AccessibleIdOf(topLevel), [&](AccessibleEvent& event) { event.offset = IndexAmongShown(topLevel); }));
+    tree->Emit(Event(shown ? AccessibleEvent::Type::WindowShown : AccessibleEvent::Type::WindowHidden,
+                     AccessibleIdOf(topLevel),
+                     [&](AccessibleEvent& event) { event.offset = IndexAmongShown(topLevel); }));
 }
 
 void NotifyMenuHighlight(Window& popup, int from, int to) {
@@ -198,12 +212,18 @@ void NotifyMenuHighlight(Window& popup, int from, int to) {
     using Type = AccessibleEvent::Type;
     if (from >= 0) {
         const AccessibleId item = AccessibleIdOf(popup, kFirstItemPart + static_cast<AccessibleId>(from));
-        tree->Emit(Event(Type::StateChanged, item, [&](AccessibleEvent& event) { event.state = kAccessibleSelected; event.on = false; }));
+        tree->Emit(Event(Type::StateChanged, item, [&](AccessibleEvent& event) {
+            event.state = kAccessibleSelected;
+            event.on = false;
+        }));
         tree->Emit(Event(Type::FocusLost, item));
     }
     if (to >= 0) {
         const AccessibleId item = AccessibleIdOf(popup, kFirstItemPart + static_cast<AccessibleId>(to));
-        tree->Emit(Event(Type::StateChanged, item, [&](AccessibleEvent& event) { event.state = kAccessibleSelected; event.on = true; }));
+        tree->Emit(Event(Type::StateChanged, item, [&](AccessibleEvent& event) {
+            event.state = kAccessibleSelected;
+            event.on = true;
+        }));
         tree->Emit(Event(Type::FocusGained, item));
     }
 }

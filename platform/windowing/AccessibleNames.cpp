@@ -107,9 +107,13 @@ bool IsModalWindow(const Window& window) {
 
 namespace window_system {
 
-void SetAccessibleRole(Window& window, AccessibleRole role) { OverridesOf(window).role = role; }
+void SetAccessibleRole(Window& window, AccessibleRole role) {
+    OverridesOf(window).role = role;
+}
 
-void SetAccessibleNameWhenEmpty(Window& window, const CString& name) { OverridesOf(window).nameWhenEmpty = name; }
+void SetAccessibleNameWhenEmpty(Window& window, const CString& name) {
+    OverridesOf(window).nameWhenEmpty = name;
+}
 
 void SetAccessibleDescription(Window& window, const CString& description) {
     AccessibleChangeScope change(window);
@@ -162,7 +166,8 @@ std::uint32_t AccessibleStates(const Window& window) {
         states |= system.active == &window ? kAccessibleActive : 0;
         states |= IsModalWindow(window) ? kAccessibleModal : 0;
     }
-    const bool takesFocus = (window.kind == WindowKind::Button && !window.IsGroupBox()) || window.kind == WindowKind::Edit;
+    const bool takesFocus =
+        (window.kind == WindowKind::Button && !window.IsGroupBox()) || window.kind == WindowKind::Edit;
     if (takesFocus) {
         states |= kAccessibleFocusable;
         states |= system.focus == &window ? kAccessibleFocused : 0;

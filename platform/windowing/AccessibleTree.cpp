@@ -25,7 +25,9 @@ Window* FindBySerial(Window& window, std::uint64_t serial) {
     return nullptr;
 }
 
-bool IsPassword(const Window& window) { return window.kind == WindowKind::Edit && (window.style & ES_PASSWORD) != 0; }
+bool IsPassword(const Window& window) {
+    return window.kind == WindowKind::Edit && (window.style & ES_PASSWORD) != 0;
+}
 
 AccessibleRole RoleOf(const Window& window) {
     if (window.accessible != nullptr && window.accessible->role) {
@@ -44,7 +46,7 @@ AccessibleRole RoleOf(const Window& window) {
     case WindowKind::Edit:
         return IsPassword(window) ? AccessibleRole::PasswordText : AccessibleRole::Text;
     case WindowKind::Static:
-        return window.StaticType() == SS_BITMAP        ? AccessibleRole::Image
+        return window.StaticType() == SS_BITMAP       ? AccessibleRole::Image
                : window.StaticType() == SS_BLACKFRAME ? AccessibleRole::Filler
                                                       : AccessibleRole::Label;
     case WindowKind::ProgressBar:
@@ -120,8 +122,8 @@ RECT OnScreen(const Window& topLevel, RECT framebufferRect) {
 RECT MenuBarRect(const Window& topLevel) {
     const RECT insets = window_system::EdgeInsets(topLevel);
     const int width = topLevel.rect.right - topLevel.rect.left;
-    return OnScreen(topLevel, RECT{insets.left, insets.top, width - insets.right,
-                                   insets.top + menu_bar::Height(topLevel)});
+    return OnScreen(topLevel,
+                    RECT{insets.left, insets.top, width - insets.right, insets.top + menu_bar::Height(topLevel)});
 }
 
 AccessibleNode DescribeMenuBar(Window& topLevel) {
@@ -192,9 +194,9 @@ AccessibleNode DescribeWindow(Window& window) {
     }
     node.clickable = node.role == AccessibleRole::PushButton || node.role == AccessibleRole::RadioButton;
     if (window.kind == WindowKind::ProgressBar) {
-        node.value = AccessibleValue{static_cast<double>(window.progress.lower),
-                                     static_cast<double>(window.progress.upper),
-                                     static_cast<double>(window.progress.position)};
+        node.value =
+            AccessibleValue{static_cast<double>(window.progress.lower), static_cast<double>(window.progress.upper),
+                            static_cast<double>(window.progress.position)};
     }
     node.text = TextOf(window, node.role);
     if (window.kind == WindowKind::Edit) {
@@ -206,7 +208,8 @@ AccessibleNode DescribeWindow(Window& window) {
 
 Window* DeepestAt(Window& window, POINT screenPoint) {
     for (const auto& child : window.children) {
-        if ((child->style & WS_VISIBLE) != 0 && CRect(window_system::WindowRectOnScreen(*child)).PtInRect(screenPoint)) {
+        if ((child->style & WS_VISIBLE) != 0 &&
+            CRect(window_system::WindowRectOnScreen(*child)).PtInRect(screenPoint)) {
             return DeepestAt(*child, screenPoint);
         }
     }
@@ -282,7 +285,8 @@ bool WindowAccessibleTree::Click(AccessibleId id) {
     if (!node || !node->clickable || (node->states & kAccessibleShowing) == 0) {
         return false;
     }
-    window_system::Post(Find(id), WM_ACCESSIBLE_CLICK, 0, static_cast<LPARAM>(id % window_system::kAccessiblePartCount));
+    window_system::Post(Find(id), WM_ACCESSIBLE_CLICK, 0,
+                        static_cast<LPARAM>(id % window_system::kAccessiblePartCount));
     return true;
 }
 

@@ -65,7 +65,8 @@ TEST_F(AccessibleGame, TheMainWindowsControlsHaveTheirRolesNamesAndStates) {
         {IDC_ONCE, AccessibleRole::RadioButton, "Once", kAccessibleCheckable, kAccessibleChecked},
         {IDC_AUTO_ASSEMBLE, AccessibleRole::PushButton, "Aвтосборка", kAccessibleVisible, kAccessibleEnabled},
         // Fields are named by the label above them, or by the group box around them.
-        {IDC_TIME, AccessibleRole::Text, "Время игры", kAccessibleReadOnly | kAccessibleSingleLine, kAccessibleEditable},
+        {IDC_TIME, AccessibleRole::Text, "Время игры", kAccessibleReadOnly | kAccessibleSingleLine,
+         kAccessibleEditable},
         {IDC_MOVES, AccessibleRole::Text, "Кол-во ходов", kAccessibleReadOnly, kAccessibleEditable},
         {IDC_RECORD, AccessibleRole::Text, "Рекорд установил", kAccessibleReadOnly, 0},
         {IDC_PLAYER_NAME, AccessibleRole::Text, "Your name", kAccessibleReadOnly, 0},
@@ -164,9 +165,10 @@ TEST_F(AccessibleGame, AClickAskedThroughTheTreeIsPostedThenMovesTheTileAsTheMou
     EXPECT_TRUE(observer.Has(Type::NameChanged, TileId(12)));
     EXPECT_TRUE(observer.Has(Type::NameChanged, TileId(16)));
     EXPECT_TRUE(observer.Has(Type::ValueChanged, IdOf(IDC_PROGRESS)));
-    const auto inserted = std::find_if(observer.events.begin(), observer.events.end(), [&](const AccessibleEvent& event) {
-        return event.type == Type::TextInserted && event.object == IdOf(IDC_MOVES);
-    });
+    const auto inserted =
+        std::find_if(observer.events.begin(), observer.events.end(), [&](const AccessibleEvent& event) {
+            return event.type == Type::TextInserted && event.object == IdOf(IDC_MOVES);
+        });
     ASSERT_NE(inserted, observer.events.end());
     // "0" became " 1": the least change is all of it.
     EXPECT_EQ(inserted->offset, 0);
@@ -208,9 +210,10 @@ TEST_F(AccessibleGame, AWinsMessageBoxesAreModalAlertsThatReadTheirText) {
     ClickTile(16);
 
     EXPECT_EQ(Node(kApplicationId).children.size(), 1u);
-    EXPECT_EQ(std::count_if(observer.events.begin(), observer.events.end(),
-                            [](const AccessibleEvent& event) { return event.type == AccessibleEvent::Type::WindowHidden; }),
-              3);
+    EXPECT_EQ(
+        std::count_if(observer.events.begin(), observer.events.end(),
+                      [](const AccessibleEvent& event) { return event.type == AccessibleEvent::Type::WindowHidden; }),
+        3);
 }
 
 TEST_F(AccessibleGame, TheNamePromptIsTheOnlyWindowShownAndItsFieldTakesTextFromTheTree) {

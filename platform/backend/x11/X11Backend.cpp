@@ -14,6 +14,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/backend/atspi/AtspiBridge.h"
 #include "platform/backend/logoff/LogOff.h"
 #include "platform/backend/x11/X11Atoms.h"
 #include "platform/backend/x11/X11Clipboard.h"
@@ -26,6 +27,23 @@
 namespace {
 
 constexpr int kLargestSide = 32767;
+
+// `timeout` of poll() in milliseconds, shortened to a deadline on the monotonic clock in microseconds.
+int TimeoutUntil(int timeout, std::optional<std::uint64_t> deadlineMicroseconds) {
+    if (!deadlineMicroseconds) {
+        return timeout;
+    }
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const std::uint64_t nowMicroseconds =
+        static_cast<std::uint64_t>(now.tv_sec) * 1000000u + static_cast<std::uint64_t>(now.tv_nsec) / 1000u;
+    if (*deadlineMicroseconds <= nowMicroseconds) {
+        return 0;
+    }
+    const std::uint64_t milliseconds = (*deadlineMicroseconds - nowMicroseconds + 999u) / 1000u;
+    const int untilDeadline = static_cast<int>(std::min<std::uint64_t>(milliseconds, INT_MAX));
+    return timeout < 0 ? untilDeadline : std::min(timeout, untilDeadline);
+}
 
 // The input method needs a locale; UTF-8 is what lets it hand over every layout's letters.
 void SelectUtf8Locale() {
@@ -82,6 +100,7 @@ X11Backend::X11Backend(Display* display, std::string applicationName, double sca
       m_scaleFactor(scale) {}
 
 X11Backend::~X11Backend() {
+    m_accessibility.reset();
     // Windows and input contexts go before the input method and the connection they belong to.
     m_surfaces.clear();
     m_clipboard.reset();
@@ -241,6 +260,9 @@ POINT X11Backend::SurfaceOrigin(int surface) {
             OpenInputMethod();
             continue;
         }
+        if (StartAccessibilityOnce()) {
+            continue;
+        }
         int timeout = -1;
         if (deadline) {
             const std::uint64_t now = NowMilliseconds();
@@ -251,12 +273,16 @@ POINT X11Backend::SurfaceOrigin(int surface) {
         }
         // The connection is quiet here, so nothing is left unsent or unread: sleep until the
         // server speaks or the deadline comes.
-        pollfd descriptors[2] = {{ConnectionNumber(m_display), POLLIN, 0}, {-1, 0, 0}};
+        pollfd descriptors[3] = {{ConnectionNumber(m_display), POLLIN, 0}, {-1, 0, 0}, {-1, 0, 0}};
         if (m_logOff) {
             descriptors[1] = {m_logOff->Descriptor(), m_logOff->Events(), 0};
             timeout = LogOffTimeout(timeout);
         }
-        if (poll(descriptors, 2, timeout) < 0 && errno != EINTR) {
+        if (m_accessibility) {
+            descriptors[2] = {m_accessibility->Descriptor(), m_accessibility->Events(), 0};
+            timeout = TimeoutUntil(timeout, m_accessibility->DeadlineMicroseconds());
+        }
+        if (poll(descriptors, 3, timeout) < 0 && errno != EINTR) {
             return std::nullopt;
         }
         if (descriptors[0].revents != 0) {
@@ -264,6 +290,16 @@ POINT X11Backend::SurfaceOrigin(int surface) {
         }
         if (m_logOff && m_logOff->Process()) {
             m_logOff.reset();
+        }
+        if (m_accessibility) {
+            // A screen reader's request may have posted work (a click) to the window system's
+            // loop, which runs only once the wait returns.
+            const AtspiBridge::Progress progress = m_accessibility->Process();
+            if (progress == AtspiBridge::Progress::Over) {
+                m_accessibility.reset();
+            } else if (progress == AtspiBridge::Progress::Served) {
+                return std::nullopt;
+            }
         }
     }
 }
@@ -440,6 +476,25 @@ bool X11Backend::RequestLogOff() {
         m_logOff = LogOff::Start();
     }
     return m_logOff != nullptr;
+}
+
+void X11Backend::ServeAccessibility(AccessibleTree* tree) {
+    m_accessibleTree = tree;
+    if (tree == nullptr) {
+        m_accessibility.reset();
+    }
+}
+
+bool X11Backend::StartAccessibilityOnce() {
+    // After the first picture, as the input method: the bridge's milliseconds come when the
+    // player already sees the window, and a game that shows nothing serves nobody.
+    if (m_accessibilityStarted || m_accessibleTree == nullptr || !AnySurfacePainted()) {
+        return false;
+    }
+    m_accessibilityStarted = true;
+    XFlush(m_display);
+    m_accessibility = AtspiBridge::Start(*m_accessibleTree, m_applicationName);
+    return true;
 }
 
 int X11Backend::LogOffTimeout(int timeout) {

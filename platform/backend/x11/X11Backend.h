@@ -15,6 +15,7 @@
 struct _XDisplay;
 union _XEvent;
 
+class AtspiBridge;
 class LogOff;
 class X11Clipboard;
 class X11InputMethod;
@@ -50,6 +51,9 @@ public:
     std::string ClipboardText() override;
     void SetClipboardText(const std::string& utf8) override;
     bool RequestLogOff() override;
+    void ServeAccessibility(AccessibleTree* tree) override;
+    // The screen readers' bridge, once started; nullptr before, without a bus, or once it gave up.
+    const AtspiBridge* Accessibility() const { return m_accessibility.get(); }
 
     double RequestedScaleFactor() override { return m_requestedScale; }
     double ScaleFactor() override { return m_scaleFactor; }
@@ -80,6 +84,8 @@ private:
     bool WindowManagerRunning();
     // `timeout` of poll() shortened to the moment the log-off request must look at its time-out.
     int LogOffTimeout(int timeout);
+    // Starts the screen readers' bridge once, when the first window has been painted.
+    bool StartAccessibilityOnce();
 
     _XDisplay* m_display;
     std::unique_ptr<X11Atoms> m_atoms;
@@ -87,6 +93,9 @@ private:
     double m_requestedScale;
     double m_scaleFactor;
     std::unique_ptr<LogOff> m_logOff;  // a log-off request whose answer has not come yet
+    AccessibleTree* m_accessibleTree = nullptr;
+    std::unique_ptr<AtspiBridge> m_accessibility;
+    bool m_accessibilityStarted = false;
     std::unique_ptr<X11InputTranslator> m_input;
     std::unique_ptr<X11InputMethod> m_inputMethod;  // opened once the first window shows
     std::unique_ptr<X11Clipboard> m_clipboard;
