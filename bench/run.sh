@@ -1,7 +1,7 @@
 #!/bin/bash
 # Measures pyatnashki beside the reference fifteen puzzle (sgt-fifteen) and the floor (bench/floor, a bare
 # Xlib program shaped like the game's window) on a private Xvfb and prints a table.
-# Usage: bench/run.sh [--runs N] [--idle-seconds S] [--idle-rounds N] [--clicks N] [--scale N]; BUILD=folder picks another build folder.
+# Usage: bench/run.sh [accessibility] [--runs N] [--idle-seconds S] [--idle-rounds N] [--clicks N] [--scale N]; BUILD=folder picks another build folder.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -38,6 +38,14 @@ if [ ! -x "$build/bench-probe/xprobe" ] || [ "$root/bench/probe/XProbe.cpp" -nt 
 fi
 if [ ! -x "$build/bench-probe/floor" ] || [ "$root/bench/floor/Floor.cpp" -nt "$build/bench-probe/floor" ]; then
     g++ -std=c++20 -O2 -Wall -Wextra -Werror "$root/bench/floor/Floor.cpp" -o "$build/bench-probe/floor" -lX11
+fi
+
+# bench/run.sh accessibility [--runs N]: what screen readers cost, with no session bus, a bus without the
+# accessibility service, and the accessibility bus running.
+if [ "${1:-}" = accessibility ]; then
+    shift
+    exec python3 "$root/bench/accessibility.py" --game "$game" --floor "$build/bench-probe/floor" \
+        --probe "$build/bench-probe/xprobe" "$@"
 fi
 
 exec python3 "$root/bench/measure.py" --game "$game" --reference "$reference" \
