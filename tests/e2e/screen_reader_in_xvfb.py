@@ -81,9 +81,17 @@ class BusSession(Session):
         self.xdotool("key", "Return")
         return wait_until(lambda: self.visible_windows("--name", "^Game$"), 10, "the main window")[0]
 
-    def libraries(self):
-        with open(f"/proc/{self.game.pid}/maps") as maps:
-            return maps.read()
+    def start_game_telling_its_libraries(self):
+        """Starts the game with the dynamic loader telling in its log each library it opens, so that
+        a library opened and closed again still shows."""
+        self.env["LD_DEBUG"] = "files"
+        try:
+            return self.start_game_and_time_the_map()
+        finally:
+            del self.env["LD_DEBUG"]
+
+    def opened_libsystemd(self):
+        return "libsystemd.so" in self.game_log()
 
 
 def step(text):
@@ -93,9 +101,9 @@ def step(text):
 def without_session_bus(session):
     step("no session bus: the game maps at once and loads no bus library")
     session.without_bus()
-    seconds = session.start_game_and_time_the_map()
+    seconds = session.start_game_telling_its_libraries()
     session.answer_prompt()
-    if "libsystemd" in session.libraries():
+    if session.opened_libsystemd():
         raise Failure("the game loaded libsystemd with no session bus to speak to")
     step(f"mapped in {seconds:.2f} s")
     return seconds
@@ -119,9 +127,22 @@ def with_hung_launcher(session, baseline):
         raise Failure(f"the game ended:\n{session.game_log()}")
 
 
+def switched_off(session):
+    step("NO_AT_BRIDGE=1 beside a working accessibility bus: the game keeps off it")
+    session.env["NO_AT_BRIDGE"] = "1"
+    try:
+        session.start_game_telling_its_libraries()
+        time.sleep(1)  # well past the first paint, where the bridge would start
+        if session.opened_libsystemd():
+            raise Failure("the game loaded libsystemd although NO_AT_BRIDGE=1 turns screen readers off")
+    finally:
+        del session.env["NO_AT_BRIDGE"]
+    session.game.kill()
+    session.game.wait(timeout=10)
+
+
 def with_screen_reader(session, script):
-    step("a session bus with the accessibility launcher, and a screen reader's client")
-    session.start_bus(LAUNCHER)
+    step("the accessibility launcher, and a screen reader's client")
     session.start_game_and_time_the_map()
     session.answer_prompt()
     reader = subprocess.run([SYSTEM_PYTHON, script, "--read"], env=session.env, timeout=120, text=True,
@@ -307,6 +328,8 @@ def walk(session, script):
     session.game.kill()
     session.game.wait(timeout=10)
     session.stop_bus()
+    session.start_bus(LAUNCHER)
+    switched_off(session)
     with_screen_reader(session, script)
 
 
