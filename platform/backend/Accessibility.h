@@ -84,6 +84,7 @@ struct AccessibleEvent {
         TextInserted,     // `text` at character `offset`
         TextRemoved,      // `text` that stood at character `offset`
         CaretMoved,       // to character `offset`
+        BoundsChanged,    // its extents moved or changed size
         WindowShown,      // a top-level window joined the application's children at `offset`
         WindowHidden,     // it left them; it stood at `offset`
         WindowActivated,

@@ -82,7 +82,8 @@ void SendMouse(WindowSystem& system, Window& topLevel, POINT framebufferPoint) {
 
 }  // namespace
 
-AccessibleChangeScope::AccessibleChangeScope(Window& window) : m_window(window) {
+// On the clock's tick (SetText), as every function it passes.
+[[gnu::hot]] AccessibleChangeScope::AccessibleChangeScope(Window& window) : m_window(window) {
     if (WatchedTree() != nullptr) {
         m_before = Take(window);
     }
@@ -102,10 +103,11 @@ AccessibleChangeScope::Snapshot AccessibleChangeScope::Take(const Window& window
         snapshot.textBytes = window.text.Bytes();
     }
     snapshot.caret = window.kind == WindowKind::Edit ? window.edit.caret : 0;
+    snapshot.extents = window_system::WindowRectOnScreen(window);
     return snapshot;
 }
 
-AccessibleChangeScope::~AccessibleChangeScope() {
+[[gnu::hot]] AccessibleChangeScope::~AccessibleChangeScope() {
     WindowAccessibleTree* tree = WatchedTree();
     if (!m_before || tree == nullptr || !window_system::IsAlive(&m_window)) {
         return;
@@ -160,6 +162,9 @@ AccessibleChangeScope::~AccessibleChangeScope() {
                 event.text = Shown(m_window, now.substr(prefix, now.size() - prefix - suffix));
             }));
         }
+    }
+    if (CRect(after.extents) != CRect(m_before->extents)) {
+        tree->Emit(Event(Type::BoundsChanged, id));
     }
     if (after.caret != m_before->caret) {
         tree->Emit(Event(Type::CaretMoved, id, [&](AccessibleEvent& event) { event.offset = after.caret; }));

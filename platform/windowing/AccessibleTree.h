@@ -110,6 +110,7 @@ private:
         std::optional<AccessibleValue> value;
         std::string textBytes;  // code page 1251: one byte is one character
         int caret = 0;
+        RECT extents;
     };
     static Snapshot Take(const Window& window);
 

@@ -48,6 +48,7 @@ void SetExStyle(Window& window, DWORD exStyle) {
 }
 
 void Move(Window& window, const RECT& rect, bool repaint) {
+    AccessibleChangeScope change(window);
     if (window.IsTopLevel()) {
         const bool resized = (rect.right - rect.left) != (window.rect.right - window.rect.left) ||
                              (rect.bottom - rect.top) != (window.rect.bottom - window.rect.top);

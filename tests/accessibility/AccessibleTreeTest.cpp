@@ -100,6 +100,12 @@ TEST_F(AccessibleGame, TheMainWindowsControlsHaveTheirRolesNamesAndStates) {
     }
     EXPECT_EQ(menus, (std::vector<std::string>{"Игра", "Настройки", "?"}));
     EXPECT_EQ(frame.children.at(1), IdOf(IDOK));
+    // The labels read as labels, with their text as it stands on the screen.
+    const auto label = std::find_if(frame.children.begin(), frame.children.end(),
+                                    [&](AccessibleId child) { return Node(child).name == "Время игры:"; });
+    ASSERT_NE(label, frame.children.end());
+    EXPECT_EQ(Node(*label).role, AccessibleRole::Label);
+    EXPECT_EQ(Node(*label).text, "Время игры:");
 
     // The values a player follows: the move counter and the record as text, the bar as a value.
     EXPECT_EQ(Node(IdOf(IDC_MOVES)).text, "0");
@@ -279,4 +285,32 @@ TEST_F(AccessibleGame, AMenuOpenedThroughTheTreeShowsItsItemsAndAClickOnOneChoos
     ASSERT_TRUE(Tree().Click(gameMenu));
     Session().Pump();
     EXPECT_EQ(Game().m_nGameState, CGameDlg::kGameRunning);
+}
+
+TEST_F(AccessibleGame, AControlMovedHiddenOrDisabledIsToldOnceForEachChange) {
+    Boot();
+    RecordingObserver observer;
+    Tree().SetObserver(&observer);
+    Window& exit = *Game().m_btnExit.m_hWnd;
+    const AccessibleId id = IdOf(IDCANCEL);
+
+    RECT moved = exit.rect;
+    moved.left += 5;
+    moved.right += 5;
+    window_system::Move(exit, moved, true);
+    EXPECT_TRUE(observer.Has(AccessibleEvent::Type::BoundsChanged, id));
+
+    // Hidden through its style, as ModifyStyle does: showing and visible go, each told once.
+    observer.events.clear();
+    window_system::SetStyle(exit, (exit.style & ~WS_VISIBLE) | WS_DISABLED);
+    std::vector<std::pair<std::uint32_t, bool>> changes;
+    for (const AccessibleEvent& event : observer.events) {
+        if (event.type == AccessibleEvent::Type::StateChanged && event.object == id) {
+            changes.emplace_back(event.state, event.on);
+        }
+    }
+    std::sort(changes.begin(), changes.end());
+    const std::vector<std::pair<std::uint32_t, bool>> expected = {
+        {kAccessibleEnabled, false}, {kAccessibleVisible, false}, {kAccessibleShowing, false}};
+    EXPECT_EQ(changes, expected);
 }

@@ -309,6 +309,9 @@ class Reader:
         self.answer(self.alert("Поздравляю, Tester!"), "OK")
         self.answer(self.alert("Ты желаешь еще сыграть?"), "Нет")
         self.check(self.control("Start game", "push button") is not None, "No stops the game")
+        # A game left running, so that its clock changes the screen after the reader has gone.
+        self.click(self.control("Start game", "push button"))
+        self.wait(lambda: self.control("Restart", "push button"), 5, "the next game to start")
 
 
 def read():
@@ -318,6 +321,23 @@ def read():
         print(f"FAILED: {failure}", flush=True)
         return 1
     return 0
+
+
+def quiet_without_listeners(session):
+    step("the screen reader gone: the running clock sends nothing to the accessibility bus")
+    reply = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+                            "org.a11y.Bus.GetAddress"], env=session.env, capture_output=True, text=True, timeout=10)
+    address = reply.stdout.split('"')[1]
+    time.sleep(0.5)  # for the registry to tell that the reader's listeners left
+    monitor = subprocess.Popen(["dbus-monitor", "--address", address, "type='signal',interface='org.a11y.atspi.Event.Object'"],
+                               env=session.env, stdout=subprocess.PIPE, text=True, preexec_fn=die_with_parent)
+    time.sleep(3)  # three ticks of the clock
+    monitor.terminate()
+    signals = monitor.communicate(timeout=10)[0].count("interface=org.a11y.atspi.Event.Object")
+    if signals:
+        raise Failure(f"{signals} events went out that no screen reader had asked for")
+    if session.game.poll() is not None:
+        raise Failure(f"the game ended:\n{session.game_log()}")
 
 
 def walk(session, script):
@@ -331,6 +351,7 @@ def walk(session, script):
     session.start_bus(LAUNCHER)
     switched_off(session)
     with_screen_reader(session, script)
+    quiet_without_listeners(session)
 
 
 def main():
@@ -345,7 +366,7 @@ def main():
         return SKIP
     script = os.path.abspath(__file__)
     return run_from_command_line(__doc__, lambda session: walk(session, script), "e2e-screen-reader-failure.png",
-                                 tools=("Xvfb", "xdotool", "xwd", "dbus-daemon"), session_class=BusSession)
+                                 tools=("Xvfb", "xdotool", "xwd", "dbus-daemon", "dbus-send", "dbus-monitor"), session_class=BusSession)
 
 
 if __name__ == "__main__":

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -52,6 +53,18 @@ struct AtspiCallbacks {
     }
     static int OnCacheRequest(sd_bus_message* call, void* bridge, sd_bus_error*) {
         return static_cast<AtspiBridge*>(bridge)->OnCacheRequest(call);
+    }
+    static int OnListeners(sd_bus_message* reply, void* bridge, sd_bus_error*) {
+        static_cast<AtspiBridge*>(bridge)->OnListeners(reply);
+        return 0;
+    }
+    static int OnListenerRegistered(sd_bus_message* signal, void* bridge, sd_bus_error*) {
+        static_cast<AtspiBridge*>(bridge)->OnListenerRegistered(signal);
+        return 0;
+    }
+    static int OnListenerDeregistered(sd_bus_message* signal, void* bridge, sd_bus_error*) {
+        static_cast<AtspiBridge*>(bridge)->OnListenerDeregistered(signal);
+        return 0;
     }
 };
 
@@ -160,6 +173,68 @@ void AtspiBridge::OnEmbedded(sd_bus_message* reply) {
     m_desktopPath = path;
     m_stage = Stage::Serving;
     m_tree.SetObserver(this);
+    AskListeners();
+}
+
+void AtspiBridge::AskListeners() {
+    // The signals are subscribed to before the list is asked for, so that no registration falls
+    // between the two.
+    constexpr const char* kRegistered =
+        "type='signal',sender='org.a11y.atspi.Registry',interface='org.a11y.atspi.Registry',"
+        "member='EventListenerRegistered'";
+    constexpr const char* kDeregistered =
+        "type='signal',sender='org.a11y.atspi.Registry',interface='org.a11y.atspi.Registry',"
+        "member='EventListenerDeregistered'";
+    BusMessage call(*m_sdBus, nullptr);
+    if (m_sdBus->addMatchAsync(m_bus, nullptr, kRegistered, &AtspiCallbacks::OnListenerRegistered, nullptr, this) >=
+            0 &&
+        m_sdBus->addMatchAsync(m_bus, nullptr, kDeregistered, &AtspiCallbacks::OnListenerDeregistered, nullptr, this) >=
+            0 &&
+        m_sdBus->newMethodCall(m_bus, call.Out(), "org.a11y.atspi.Registry", "/org/a11y/atspi/registry",
+                               "org.a11y.atspi.Registry", "GetRegisteredEvents") >= 0) {
+        m_sdBus->callAsync(m_bus, nullptr, call.Get(), &AtspiCallbacks::OnListeners, this,
+                           kRegistryTimeoutMicroseconds);
+    }
+}
+
+void AtspiBridge::OnListeners(sd_bus_message* reply) {
+    // A registry that cannot tell leaves every event sent, as before it was asked.
+    if (m_sdBus->getError(reply) != nullptr || m_sdBus->enterContainer(reply, 'a', "(ss)") < 0) {
+        return;
+    }
+    const char* bus = nullptr;
+    const char* event = nullptr;
+    while (m_sdBus->read(reply, "(ss)", &bus, &event) > 0) {
+        m_listeners.push_back(Listener{bus, event});
+    }
+    m_sdBus->exitContainer(reply);
+    m_listenersKnown = true;
+}
+
+void AtspiBridge::OnListenerRegistered(sd_bus_message* signal) {
+    const char* bus = nullptr;
+    const char* event = nullptr;
+    if (m_sdBus->read(signal, "ss", &bus, &event) >= 0) {
+        m_listeners.push_back(Listener{bus, event});
+    }
+}
+
+void AtspiBridge::OnListenerDeregistered(sd_bus_message* signal) {
+    const char* bus = nullptr;
+    const char* event = nullptr;
+    if (m_sdBus->read(signal, "ss", &bus, &event) < 0) {
+        return;
+    }
+    // An empty event: the client has left, with everything it listened for.
+    std::erase_if(m_listeners, [&](const Listener& listener) {
+        return listener.bus == bus && (*event == '\0' || listener.event == event);
+    });
+}
+
+bool AtspiBridge::Wanted(const char* interface, const char* member, const char* detail) const {
+    return !m_listenersKnown || std::any_of(m_listeners.begin(), m_listeners.end(), [&](const Listener& listener) {
+        return atspi::ListenerWants(listener.event, interface, member, detail);
+    });
 }
 
 int AtspiBridge::Descriptor() const {
@@ -208,7 +283,7 @@ AtspiBridge::Progress AtspiBridge::Process() {
 
 void AtspiBridge::Emit(AccessibleId object, const char* interface, const char* member, const char* detail, int detail1,
                        int detail2, char variantType, const void* variantValue) {
-    if (m_stage != Stage::Serving) {
+    if (m_stage != Stage::Serving || !Wanted(interface, member, detail)) {
         return;
     }
     BusMessage signal(*m_sdBus, nullptr);
@@ -225,6 +300,12 @@ void AtspiBridge::Emit(AccessibleId object, const char* interface, const char* m
     case 'd':
         appended = m_sdBus->append(signal.Get(), "v", "d", *static_cast<const double*>(variantValue));
         break;
+    case 'r': {
+        const RECT& rect = *static_cast<const RECT*>(variantValue);
+        appended = m_sdBus->append(signal.Get(), "v", "(iiii)", rect.left, rect.top, rect.right - rect.left,
+                                   rect.bottom - rect.top);
+        break;
+    }
     default:
         appended = m_sdBus->append(signal.Get(), "v", "i", 0);
         break;
@@ -232,12 +313,22 @@ void AtspiBridge::Emit(AccessibleId object, const char* interface, const char* m
     if (appended < 0 || m_sdBus->append(signal.Get(), "a{sv}", 0) < 0) {
         return;
     }
-    m_sdBus->send(m_bus, signal.Get(), nullptr);
+    Send(signal.Get());
+}
+
+void AtspiBridge::Send(sd_bus_message* message) {
+    std::uint64_t queued = 0;
+    if (m_sdBus->queuedWrites(m_bus, &queued) >= 0 && queued >= kMostQueuedMessages) {
+        m_stage = Stage::Over;  // dropped at the next Process
+        m_tree.SetObserver(nullptr);
+        return;
+    }
+    m_sdBus->send(m_bus, message, nullptr);
 }
 
 void AtspiBridge::EmitReference(AccessibleId object, const char* interface, const char* member, const char* detail,
                                 int detail1, AccessibleId child) {
-    if (m_stage != Stage::Serving) {
+    if (m_stage != Stage::Serving || !Wanted(interface, member, detail)) {
         return;
     }
     BusMessage signal(*m_sdBus, nullptr);
@@ -247,7 +338,7 @@ void AtspiBridge::EmitReference(AccessibleId object, const char* interface, cons
         m_sdBus->append(signal.Get(), "siiv", detail, detail1, 0, "(so)", m_uniqueName.c_str(), childPath.c_str()) >=
             0 &&
         m_sdBus->append(signal.Get(), "a{sv}", 0) >= 0) {
-        m_sdBus->send(m_bus, signal.Get(), nullptr);
+        Send(signal.Get());
     }
 }
 
@@ -283,6 +374,11 @@ void AtspiBridge::OnAccessibleEvent(const AccessibleEvent& event) {
     case Type::TextRemoved:
         Emit(event.object, object, "TextChanged", event.type == Type::TextInserted ? "insert" : "delete", event.offset,
              atspi::CharacterCount(event.text), 's', event.text.c_str());
+        break;
+    case Type::BoundsChanged:
+        if (const std::optional<AccessibleNode> node = m_tree.Describe(event.object)) {
+            Emit(event.object, object, "BoundsChanged", "", 0, 0, 'r', &node->extents);
+        }
         break;
     case Type::CaretMoved:
         Emit(event.object, object, "TextCaretMoved", "", event.offset, 0, 'i', nullptr);

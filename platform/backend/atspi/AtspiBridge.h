@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/backend/Accessibility.h"
 
@@ -19,6 +20,9 @@ public:
     // How long the session bus may take to tell where the accessibility bus is: a launcher that
     // hangs costs the game nothing but this wait in the background.
     static constexpr std::uint64_t kAddressTimeoutMicroseconds = 2'000'000;
+    // Messages that may wait unsent for a bus that has stopped reading: past them the bridge
+    // gives up, rather than keep every tick of the clock in memory for a screen reader gone astray.
+    static constexpr std::uint64_t kMostQueuedMessages = 4096;
 
     // Asks the session bus, without waiting, where the accessibility bus is; the rest (connecting,
     // registering with the registry) follows in Process. nullptr, with nothing loaded, where there
@@ -40,9 +44,6 @@ public:
     };
     Progress Process();
 
-    // Registered with the registry and answering requests.
-    bool IsServing() const { return m_stage == Stage::Serving; }
-
     void OnAccessibleEvent(const AccessibleEvent& event) override;
 
 private:
@@ -52,6 +53,13 @@ private:
     void OnAddress(sd_bus_message* reply);
     void OnEmbedded(sd_bus_message* reply);
     bool ConnectToAccessibilityBus(const std::string& address);
+    // What screen readers listen for, from the registry: events nobody wants are not sent, so
+    // that a desktop whose accessibility bus runs without a screen reader costs the clock nothing.
+    void AskListeners();
+    void OnListeners(sd_bus_message* reply);
+    void OnListenerRegistered(sd_bus_message* signal);
+    void OnListenerDeregistered(sd_bus_message* signal);
+    bool Wanted(const char* interface, const char* member, const char* detail) const;
     void CloseBus();
     friend struct AtspiCallbacks;
 
@@ -81,6 +89,8 @@ private:
     void EmitReference(AccessibleId object, const char* interface, const char* member, const char* detail, int detail1,
                        AccessibleId child);
 
+    // Sends a reply or a signal, unless the bus has left too many unsent.
+    void Send(sd_bus_message* message);
     std::string PathOf(AccessibleId id) const;
     std::optional<AccessibleId> IdOfPath(const char* path) const;
 
@@ -94,4 +104,10 @@ private:
     std::string m_desktopName = "org.a11y.atspi.Registry";
     std::string m_desktopPath = "/org/a11y/atspi/accessible/root";
     int m_applicationId = 0;  // given by the registry
+    struct Listener {
+        std::string bus;
+        std::string event;  // as registered: "Object:StateChanged:Focused", "Window::" ...
+    };
+    std::vector<Listener> m_listeners;
+    bool m_listenersKnown = false;  // until the registry has told, every event is sent
 };

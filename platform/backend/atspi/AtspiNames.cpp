@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace atspi {
 
@@ -113,6 +114,39 @@ std::vector<const char*> StateNames(std::uint32_t state) {
         }
     }
     return names;
+}
+
+namespace {
+
+std::string Folded(const std::string& word) {
+    std::string folded;
+    for (const char letter : word) {
+        if (letter != '-' && letter != '_') {
+            folded += static_cast<char>(letter >= 'A' && letter <= 'Z' ? letter - 'A' + 'a' : letter);
+        }
+    }
+    return folded;
+}
+
+}  // namespace
+
+bool ListenerWants(const std::string& registered, const char* interface, const char* member, const char* detail) {
+    // The event's category is the last word of its interface: Object, Window, Focus.
+    const std::string category = std::strrchr(interface, '.') != nullptr ? std::strrchr(interface, '.') + 1 : interface;
+    const std::string parts[3] = {category, member, detail};
+    std::size_t start = 0;
+    for (const std::string& part : parts) {
+        if (start > registered.size()) {
+            break;
+        }
+        const std::size_t end = std::min(registered.find(':', start), registered.size());
+        const std::string wanted = Folded(registered.substr(start, end - start));
+        if (!wanted.empty() && wanted != Folded(part)) {
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
 }
 
 int CharacterCount(const std::string& utf8) {

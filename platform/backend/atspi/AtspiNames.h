@@ -26,6 +26,11 @@ void StateWords(std::uint32_t states, std::uint32_t words[2]);
 // The names of a state bit in StateChanged events; "enabled" goes with "sensitive".
 std::vector<const char*> StateNames(std::uint32_t state);
 
+// Whether an event a screen reader registered for with the registry ("Object:StateChanged:Focused",
+// "Window::", "Object:TextChanged:") takes a signal of `interface`'s `member` with `detail`: letter
+// case and dashes do not count, and an empty or missing part takes anything.
+bool ListenerWants(const std::string& registered, const char* interface, const char* member, const char* detail);
+
 // Texts are UTF-8 and offsets count characters (code points).
 int CharacterCount(const std::string& utf8);
 // Characters [start, end) of a text, clamped to it.

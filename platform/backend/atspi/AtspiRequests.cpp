@@ -81,7 +81,7 @@ int AtspiBridge::OnCacheRequest(sd_bus_message* call) {
     BusMessage reply(*m_sdBus, nullptr);
     if (m_sdBus->newMethodReturn(call, reply.Out()) >= 0 &&
         m_sdBus->append(reply.Get(), "a((so)(so)(so)iiassusau)", 0) >= 0) {
-        m_sdBus->send(m_bus, reply.Get(), nullptr);
+        Send(reply.Get());
     }
     return 1;
 }
@@ -129,7 +129,7 @@ int AtspiBridge::OnRequest(sd_bus_message* call) {
                             member);
         return 1;
     }
-    m_sdBus->send(m_bus, reply.Get(), nullptr);
+    Send(reply.Get());
     return 1;
 }
 

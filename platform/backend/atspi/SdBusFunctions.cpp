@@ -15,9 +15,12 @@ SdBusFunctions::SdBusFunctions() : m_library(dlopen("libsystemd.so.0", RTLD_NOW 
                Load(start, "sd_bus_start") && Load(close, "sd_bus_close") && Load(unref, "sd_bus_unref") &&
                Load(uniqueName, "sd_bus_get_unique_name") && Load(getFd, "sd_bus_get_fd") &&
                Load(getEvents, "sd_bus_get_events") && Load(getTimeout, "sd_bus_get_timeout") &&
-               Load(process, "sd_bus_process") && Load(addFallback, "sd_bus_add_fallback") &&
-               Load(addObject, "sd_bus_add_object") && Load(callAsync, "sd_bus_call_async") &&
-               Load(send, "sd_bus_send") && Load(newMethodCall, "sd_bus_message_new_method_call") &&
+               Load(queuedWrites, "sd_bus_get_n_queued_write") && Load(process, "sd_bus_process") &&
+               Load(addFallback, "sd_bus_add_fallback") && Load(addObject, "sd_bus_add_object") &&
+               Load(callAsync, "sd_bus_call_async") && Load(addMatchAsync, "sd_bus_add_match_async") &&
+               Load(enterContainer, "sd_bus_message_enter_container") &&
+               Load(exitContainer, "sd_bus_message_exit_container") && Load(send, "sd_bus_send") &&
+               Load(newMethodCall, "sd_bus_message_new_method_call") &&
                Load(newMethodReturn, "sd_bus_message_new_method_return") &&
                Load(newSignal, "sd_bus_message_new_signal") && Load(replyError, "sd_bus_reply_method_errorf") &&
                Load(append, "sd_bus_message_append") && Load(openContainer, "sd_bus_message_open_container") &&

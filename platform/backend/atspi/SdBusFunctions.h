@@ -24,10 +24,12 @@ public:
     decltype(&sd_bus_get_fd) getFd = nullptr;
     decltype(&sd_bus_get_events) getEvents = nullptr;
     decltype(&sd_bus_get_timeout) getTimeout = nullptr;
+    decltype(&sd_bus_get_n_queued_write) queuedWrites = nullptr;
     decltype(&sd_bus_process) process = nullptr;
     decltype(&sd_bus_add_fallback) addFallback = nullptr;
     decltype(&sd_bus_add_object) addObject = nullptr;
     decltype(&sd_bus_call_async) callAsync = nullptr;
+    decltype(&sd_bus_add_match_async) addMatchAsync = nullptr;
     decltype(&sd_bus_send) send = nullptr;
     decltype(&sd_bus_message_new_method_call) newMethodCall = nullptr;
     decltype(&sd_bus_message_new_method_return) newMethodReturn = nullptr;
@@ -37,6 +39,8 @@ public:
     decltype(&sd_bus_message_open_container) openContainer = nullptr;
     decltype(&sd_bus_message_close_container) closeContainer = nullptr;
     decltype(&sd_bus_message_read) read = nullptr;
+    decltype(&sd_bus_message_enter_container) enterContainer = nullptr;
+    decltype(&sd_bus_message_exit_container) exitContainer = nullptr;
     decltype(&sd_bus_message_skip) skip = nullptr;
     decltype(&sd_bus_message_get_error) getError = nullptr;
     decltype(&sd_bus_message_get_interface) getInterface = nullptr;

@@ -52,3 +52,31 @@ TEST(AtspiNames, PiecesOfATextAroundAnOffset) {
         EXPECT_EQ(PieceText(each.text, each.offset, each.piece), each.expected) << each.text << " @" << each.offset;
     }
 }
+
+TEST(AtspiNames, AListenerTakesTheEventsItRegisteredFor) {
+    struct Case {
+        const char* registered;
+        const char* interface;
+        const char* member;
+        const char* detail;
+        bool wanted;
+    };
+    const Case cases[] = {
+        {"Object:StateChanged:Focused", "org.a11y.atspi.Event.Object", "StateChanged", "focused", true},
+        {"Object:StateChanged:Focused", "org.a11y.atspi.Event.Object", "StateChanged", "checked", false},
+        {"Object:StateChanged:", "org.a11y.atspi.Event.Object", "StateChanged", "checked", true},
+        {"Object:PropertyChange:AccessibleName", "org.a11y.atspi.Event.Object", "PropertyChange", "accessible-name",
+         true},
+        {"Object:PropertyChange:AccessibleName", "org.a11y.atspi.Event.Object", "PropertyChange", "accessible-value",
+         false},
+        {"Window::", "org.a11y.atspi.Event.Window", "Activate", "", true},
+        {"Window::", "org.a11y.atspi.Event.Object", "ChildrenChanged", "add", false},
+        {"Object", "org.a11y.atspi.Event.Object", "TextChanged", "insert", true},
+        {"", "org.a11y.atspi.Event.Focus", "Focus", "", true},
+        {"Object:TextChanged:", "org.a11y.atspi.Event.Object", "TextCaretMoved", "", false},
+    };
+    for (const Case& each : cases) {
+        EXPECT_EQ(atspi::ListenerWants(each.registered, each.interface, each.member, each.detail), each.wanted)
+            << each.registered << " for " << each.member << ":" << each.detail;
+    }
+}
