@@ -56,8 +56,6 @@ const MessageMap* CGameDlg::GetThisMessageMap() {
         OnClicked<&CGameDlg::OnUnlock>(IDC_UNLOCK),
         ::OnCommand<&CGameDlg::OnStartRestart>(ID_GAME_START_RESTART),
         ::OnCommand<&CGameDlg::OnExitStop>(ID_GAME_EXIT_STOP),
-        ::OnCommand<&CGameDlg::OnAcceleratorStartRestart>(ID_KEY_START_RESTART),
-        ::OnCommand<&CGameDlg::OnAcceleratorExitStop>(ID_KEY_EXIT_STOP),
         ::OnCommand<&CGameDlg::OnLogOff>(ID_GAME_LOG_OFF),
         ::OnCommand<&CGameDlg::OnAboutCommand>(ID_HELP_ABOUT),
         ::OnCommand<&CGameDlg::OnChangeName>(ID_SETTINGS_CHANGE_NAME),

@@ -102,8 +102,6 @@ public:
 
 private:
     static constexpr UINT_PTR kClockTimer = 1;
-    void OnAcceleratorStartRestart();
-    void OnAcceleratorExitStop();
 
     // --- records/Records.cpp: the records file and the record rule -------------------------
     void LoadRecord();

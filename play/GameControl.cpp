@@ -48,14 +48,6 @@ void CGameDlg::OnExitStop() {
     EndDialog(0);
 }
 
-void CGameDlg::OnAcceleratorStartRestart() {
-    OnStartRestart();
-}
-
-void CGameDlg::OnAcceleratorExitStop() {
-    OnExitStop();
-}
-
 [[gnu::hot]] void CGameDlg::OnTimer(UINT_PTR timerId) {
     if (m_nGameState != kGameRunning) {
         m_nMoves = 0;

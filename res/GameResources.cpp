@@ -108,8 +108,8 @@ constexpr MenuTemplate kMenus[] = {
 };
 
 constexpr AcceleratorTemplateEntry kAcceleratorEntries[] = {
-    {FVIRTKEY | FNOINVERT, VK_F2, ID_KEY_START_RESTART},
-    {FVIRTKEY | FNOINVERT, VK_F3, ID_KEY_EXIT_STOP},
+    {FVIRTKEY | FNOINVERT, VK_F2, ID_GAME_START_RESTART},
+    {FVIRTKEY | FNOINVERT, VK_F3, ID_GAME_EXIT_STOP},
 };
 
 constexpr AcceleratorTemplate kAccelerators[] = {

@@ -55,11 +55,10 @@ inline constexpr int IDC_MOVES = 1034;
 inline constexpr int IDC_NAME_EDIT = 1039;
 inline constexpr int IDC_NAME_PROMPT = 1040;
 
-// Menu and accelerator commands.
-inline constexpr unsigned ID_GAME_START_RESTART = 32771;
-inline constexpr unsigned ID_GAME_EXIT_STOP = 32774;
-inline constexpr unsigned ID_KEY_START_RESTART = 32775;  // F2
-inline constexpr unsigned ID_KEY_EXIT_STOP = 32776;      // F3
+// Menu and accelerator commands. F2 and F3 give the commands of the menu items that name them,
+// so that each action has one command whichever way the player asks for it.
+inline constexpr unsigned ID_GAME_START_RESTART = 32771;  // "Старт\Рестарт", F2
+inline constexpr unsigned ID_GAME_EXIT_STOP = 32774;      // "Выход\Стоп", F3
 inline constexpr unsigned ID_SETTINGS_COLOR = 32778;
 inline constexpr unsigned ID_GAME_LOG_OFF = 32781;
 inline constexpr unsigned ID_HELP_ABOUT = 32783;

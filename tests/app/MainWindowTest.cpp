@@ -1,6 +1,10 @@
 // The main window at start-up, its keyboard, its menus and its close button.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
 #include "tests/support/GameFixture.h"
 #include "platform/classlib/CMenu.h"
 #include "platform/windowing/Window.h"
@@ -91,6 +95,24 @@ TEST_F(MainWindow, TheMenuCommandsStartStopAndExit) {
 
     Session().ChooseMenu(&Game(), "Игра", "Выход\\Стоп");
     EXPECT_TRUE(Game().IsModalEnded());
+}
+
+// A key shown in a menu item gives that item's own command: one action, one command id.
+TEST_F(MainWindow, EachFunctionKeyGivesTheCommandOfTheMenuItemThatNamesIt) {
+    Boot();
+    const AcceleratorTemplate& keys = GetAcceleratorTemplate(IDR_ACCELERATORS);
+    const MenuTemplate& menu = GetMenuTemplate(IDR_MAINMENU);
+    ASSERT_EQ(keys.entries.size(), 2u);
+    for (const auto& [key, name] : {std::pair{VK_F2, "\tF2"}, std::pair{VK_F3, "\tF3"}}) {
+        const auto entry = std::find_if(keys.entries.begin(), keys.entries.end(),
+                                        [key](const AcceleratorTemplateEntry& candidate) { return candidate.key == key; });
+        ASSERT_NE(entry, keys.entries.end()) << name;
+        const auto item = std::find_if(menu.items.begin(), menu.items.end(), [name](const MenuTemplateItem& candidate) {
+            return std::string_view(candidate.text).ends_with(name);
+        });
+        ASSERT_NE(item, menu.items.end()) << name;
+        EXPECT_EQ(entry->command, item->id) << name;
+    }
 }
 
 TEST_F(MainWindow, TheSystemMenuEndsWithTheAboutEntry) {
