@@ -169,15 +169,133 @@ std::uint32_t SampleSharp(const Image& image, double x, double y) {
 }
 
 Image ResampleSharp(const Image& source, int width, int height) {
-    Image result(std::max(width, 0), std::max(height, 0));
-    if (source.IsEmpty() || result.IsEmpty()) {
-        return result;
+    if (source.IsEmpty() || width <= 0 || height <= 0) {
+        return Image(std::max(width, 0), std::max(height, 0));
     }
     const double stepX = static_cast<double>(source.Width()) / width;
     const double stepY = static_cast<double>(source.Height()) / height;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            result.SetPixel(x, y, SampleSharp(source, (x + 0.5) * stepX - 0.5, (y + 0.5) * stepY - 0.5));
+    return Resample(source, width, height, ResampleAxis{0.5 * stepX - 0.5, stepX}, ResampleAxis{0.5 * stepY - 0.5, stepY});
+}
+
+namespace {
+
+// The Catmull-Rom cubic as a kernel over the distance from a sample, zero from 2 on.
+double CubicKernel(double distance) {
+    const double d = std::fabs(distance);
+    if (d < 1) {
+        return (1.5 * d - 2.5) * d * d + 1;
+    }
+    if (d < 2) {
+        return ((-0.5 * d + 2.5) * d - 4) * d + 2;
+    }
+    return 0;
+}
+
+// The source pixels one output pixel of an axis takes, and their weights; none when its centre
+// lies outside the source.
+struct AxisTaps {
+    std::vector<int> indexes;
+    std::vector<float> weights;
+};
+
+std::vector<AxisTaps> TapsOfAxis(int outputCount, int sourceCount, ResampleAxis axis) {
+    // Shrinking stretches the kernel over the step, so that it covers every pixel it stands for.
+    const double stretch = std::max(1.0, axis.step);
+    const double radius = 2 * stretch;
+    std::vector<AxisTaps> taps(static_cast<std::size_t>(outputCount));
+    for (int i = 0; i < outputCount; ++i) {
+        const double centre = axis.start + i * axis.step;
+        if (centre < -0.5 || centre > sourceCount - 0.5) {
+            continue;
+        }
+        AxisTaps& tap = taps[static_cast<std::size_t>(i)];
+        double sum = 0;
+        const int first = static_cast<int>(std::ceil(centre - radius));
+        const int last = static_cast<int>(std::floor(centre + radius));
+        for (int index = first; index <= last; ++index) {
+            const double weight = CubicKernel((index - centre) / stretch);
+            if (weight == 0) {
+                continue;
+            }
+            // The edge pixels repeat beyond the image.
+            tap.indexes.push_back(std::clamp(index, 0, sourceCount - 1));
+            tap.weights.push_back(static_cast<float>(weight));
+            sum += weight;
+        }
+        for (float& weight : tap.weights) {
+            weight = static_cast<float>(weight / sum);
+        }
+    }
+    return taps;
+}
+
+std::uint32_t PackChannels(const float sums[4]) {
+    std::uint32_t result = 0;
+    for (int channel = 0; channel < 4; ++channel) {
+        const auto value = static_cast<std::uint32_t>(std::clamp(std::lround(sums[channel]), 0L, 255L));
+        result |= value << (24 - 8 * channel);
+    }
+    return result;
+}
+
+}  // namespace
+
+Image Resample(const Image& source, int width, int height, ResampleAxis x, ResampleAxis y) {
+    Image result(std::max(width, 0), std::max(height, 0), 0);
+    if (source.IsEmpty() || result.IsEmpty()) {
+        return result;
+    }
+    const std::vector<AxisTaps> columns = TapsOfAxis(result.Width(), source.Width(), x);
+    const std::vector<AxisTaps> rows = TapsOfAxis(result.Height(), source.Height(), y);
+
+    // First along the rows, only for the source rows that some output row takes; then down the
+    // columns. Channels as floats: alpha, red, green, blue.
+    int firstRow = source.Height();
+    int lastRow = -1;
+    for (const AxisTaps& row : rows) {
+        for (const int index : row.indexes) {
+            firstRow = std::min(firstRow, index);
+            lastRow = std::max(lastRow, index);
+        }
+    }
+    if (lastRow < firstRow) {
+        return result;
+    }
+    const std::size_t rowLength = static_cast<std::size_t>(result.Width()) * 4;
+    std::vector<float> across(static_cast<std::size_t>(lastRow - firstRow + 1) * rowLength, 0.0f);
+    for (int sourceY = firstRow; sourceY <= lastRow; ++sourceY) {
+        const std::uint32_t* in = source.Row(sourceY);
+        float* out = across.data() + static_cast<std::size_t>(sourceY - firstRow) * rowLength;
+        for (int outputX = 0; outputX < result.Width(); ++outputX, out += 4) {
+            const AxisTaps& tap = columns[static_cast<std::size_t>(outputX)];
+            for (std::size_t k = 0; k < tap.indexes.size(); ++k) {
+                const std::uint32_t pixel = in[tap.indexes[k]];
+                const float weight = tap.weights[k];
+                for (int channel = 0; channel < 4; ++channel) {
+                    out[channel] += weight * static_cast<float>((pixel >> (24 - 8 * channel)) & 0xFF);
+                }
+            }
+        }
+    }
+    for (int outputY = 0; outputY < result.Height(); ++outputY) {
+        const AxisTaps& tap = rows[static_cast<std::size_t>(outputY)];
+        if (tap.indexes.empty()) {
+            continue;
+        }
+        std::uint32_t* out = result.Row(outputY);
+        for (int outputX = 0; outputX < result.Width(); ++outputX) {
+            if (columns[static_cast<std::size_t>(outputX)].indexes.empty()) {
+                continue;
+            }
+            float sums[4] = {0, 0, 0, 0};
+            for (std::size_t k = 0; k < tap.indexes.size(); ++k) {
+                const float* in = across.data() + static_cast<std::size_t>(tap.indexes[k] - firstRow) * rowLength +
+                                  static_cast<std::size_t>(outputX) * 4;
+                for (int channel = 0; channel < 4; ++channel) {
+                    sums[channel] += tap.weights[k] * in[channel];
+                }
+            }
+            out[outputX] = PackChannels(sums);
         }
     }
     return result;

@@ -78,8 +78,29 @@ const StringResource* FindStringResource(UINT id) {
     return FindById<StringResource>(&ResourceTable::strings, id);
 }
 
-const BinaryResource* FindBitmapResource(UINT id) {
-    return FindById<BinaryResource>(&ResourceTable::bitmaps, id);
+const BinaryResource* FindBitmapResource(UINT id) { return FindBitmapResource(id, scale::Factor()); }
+
+const BinaryResource* FindBitmapResource(UINT id, double factor) {
+    const auto& tables = RegisteredTables();
+    for (auto table = tables.rbegin(); table != tables.rend(); ++table) {
+        const BinaryResource* finest = nullptr;
+        const BinaryResource* fitting = nullptr;  // the smallest density that is at least the factor
+        for (const BinaryResource& entry : (*table)->bitmaps) {
+            if (entry.id != id) {
+                continue;
+            }
+            if (finest == nullptr || entry.density > finest->density) {
+                finest = &entry;
+            }
+            if (entry.density >= factor && (fitting == nullptr || entry.density < fitting->density)) {
+                fitting = &entry;
+            }
+        }
+        if (finest != nullptr) {
+            return fitting != nullptr ? fitting : finest;
+        }
+    }
+    return nullptr;
 }
 
 const BinaryResource* FindIconResource(UINT id) {

@@ -63,10 +63,13 @@ struct StringResource {
     const char* text = "";
 };
 
-// A file embedded in the binary at build time: a BMP for bitmaps and icons.
+// A file embedded in the binary at build time: a PNG or BMP for bitmaps, a BMP for icons. A
+// bitmap may come at several densities under one id, as an icon comes in several sizes: the
+// density is how many of its pixels stand for one pixel at factor 1 (1 to 4).
 struct BinaryResource {
     UINT id = 0;
     std::span<const unsigned char> bytes;
+    int density = 1;
 };
 
 struct ResourceTable {
@@ -88,7 +91,11 @@ const DialogTemplate& GetDialogTemplate(UINT id);
 const MenuTemplate& GetMenuTemplate(UINT id);
 const AcceleratorTemplate& GetAcceleratorTemplate(UINT id);
 const StringResource* FindStringResource(UINT id);
+// The bitmap drawn for the current factor: of the densities the first table holding `id` has,
+// the smallest that is at least the factor (made smaller to fit, never enlarged), else the
+// largest there is.
 const BinaryResource* FindBitmapResource(UINT id);
+const BinaryResource* FindBitmapResource(UINT id, double factor);
 const BinaryResource* FindIconResource(UINT id);
 
 // Dialog units to pixels with the base units of the dialog font: 6 x 13 pixels at factor 1,

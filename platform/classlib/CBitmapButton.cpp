@@ -28,9 +28,9 @@ BOOL CBitmapButton::LoadBitmaps(UINT upId, UINT pressedId, UINT focusedId, UINT 
 
 void CBitmapButton::SizeToContent() {
     Require(m_bitmap.GetSafeHandle() != nullptr, "SizeToContent needs the up picture: call LoadBitmaps first");
-    // The picture's size as the dialog's units take it to the current factor.
-    const SIZE designSize = m_bitmap.GetSize();
-    const SIZE size = scale::DesignSize(designSize.cx, designSize.cy);
+    // The picture's size at factor 1 as the dialog's units take it to the current factor.
+    const Image& picture = *m_bitmap.GetSafeHandle();
+    const SIZE size = scale::DesignSize(picture.Width() / picture.Density(), picture.Height() / picture.Density());
     CRect rect;
     GetWindowRect(&rect);
     GetParent()->ScreenToClient(&rect);
@@ -49,7 +49,7 @@ void CBitmapButton::DrawItem(DRAWITEMSTRUCT* drawItem) {
     }
     if (picture->GetSafeHandle() != nullptr && drawItem->pDC != nullptr) {
         const Image& source = *picture->GetSafeHandle();
-        const SIZE size = scale::DesignSize(source.Width(), source.Height());
+        const SIZE size = scale::DesignSize(source.Width() / source.Density(), source.Height() / source.Density());
         if (size.cx == source.Width() && size.cy == source.Height()) {
             drawItem->pDC->DrawImage(drawItem->rcItem.left, drawItem->rcItem.top, &source);
         } else {

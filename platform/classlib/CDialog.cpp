@@ -7,6 +7,7 @@
 #include "platform/base/Resources.h"
 #include "platform/base/Scale.h"
 #include "platform/classlib/CWinApp.h"
+#include "platform/graphics/Bitmap.h"
 #include "platform/windowing/WindowSystem.h"
 
 namespace {
@@ -36,9 +37,10 @@ void CreateTemplateControl(Window& dialog, const DialogItemTemplate& item, UINT 
         if (bitmap == nullptr) {
             FailProgrammerError("dialog %u: bitmap %u of its picture is missing", templateId, item.imageId);
         }
-        // The picture at the size the dialog's units give it at the current factor.
-        const Image picture = Image::FromBmp(bitmap->bytes);
-        const SIZE scaled = scale::DesignSize(picture.Width(), picture.Height());
+        // The picture at the size the dialog's units give it at the current factor, from the
+        // density drawn for that factor: as it is where the sizes agree, made smaller otherwise.
+        const Image picture = DecodeBitmapResource(*bitmap);
+        const SIZE scaled = scale::DesignSize(picture.Width() / picture.Density(), picture.Height() / picture.Density());
         control->picture.ownedImage = std::make_unique<Image>(
             scaled.cx == picture.Width() && scaled.cy == picture.Height() ? picture
                                                                          : ResampleSharp(picture, scaled.cx, scaled.cy));

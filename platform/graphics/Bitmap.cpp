@@ -1,9 +1,19 @@
-// CBitmap and the icons: images decoded from the BMP resources embedded in the program.
+// CBitmap and the icons: images decoded from the PNG and BMP resources embedded in the program.
 #include "platform/graphics/Bitmap.h"
 
+#include <algorithm>
 #include <map>
 
-#include "platform/base/Resources.h"
+#include "platform/base/Png.h"
+
+Image DecodeBitmapResource(const BinaryResource& resource) {
+    static constexpr unsigned char kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const bool png = resource.bytes.size() >= sizeof kPngSignature &&
+                     std::equal(std::begin(kPngSignature), std::end(kPngSignature), resource.bytes.begin());
+    Image image = png ? LoadPng(resource.bytes) : Image::FromBmp(resource.bytes);
+    image.SetDensity(resource.density);
+    return image;
+}
 
 namespace {
 
@@ -15,7 +25,7 @@ std::shared_ptr<Image> Decoded(const BinaryResource& resource) {
     if (std::shared_ptr<Image> image = slot.lock()) {
         return image;
     }
-    Image image = Image::FromBmp(resource.bytes);
+    Image image = DecodeBitmapResource(resource);
     if (image.IsEmpty()) {
         return nullptr;
     }

@@ -4,7 +4,12 @@
 #include <memory>
 
 #include "platform/base/Image.h"
+#include "platform/base/Resources.h"
 #include "platform/base/Types.h"
+
+// The pixels of a bitmap resource (PNG or uncompressed BMP) at the density it was drawn at; an
+// empty image when its data is neither.
+Image DecodeBitmapResource(const BinaryResource& resource);
 
 class CBitmap {
 public:
@@ -13,12 +18,13 @@ public:
     CBitmap(const CBitmap&) = delete;
     CBitmap& operator=(const CBitmap&) = delete;
 
-    // Loads the bitmap resource `id`; FALSE (and the object unchanged) when there is none.
+    // Loads the bitmap resource `id` at the density for the current factor (Resources.h); FALSE
+    // (and the object unchanged) when there is none.
     BOOL LoadBitmap(UINT id);
     BOOL DeleteObject();
     operator HBITMAP() const { return m_image.get(); }
     HBITMAP GetSafeHandle() const { return m_image.get(); }
-    SIZE GetSize() const;
+    SIZE GetSize() const;  // in the bitmap's own pixels
 
 private:
     std::shared_ptr<Image> m_image;  // shared with other bitmaps of the same resource, never changed

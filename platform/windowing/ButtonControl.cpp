@@ -1,5 +1,8 @@
 // The button window class: push, default, flat, bitmap, owner-drawn and radio buttons and
 // group boxes; their mouse and Space key behaviour and their classic look.
+#include <cmath>
+#include <optional>
+
 #include "platform/base/Resources.h"
 #include "platform/base/Scale.h"
 #include "platform/windowing/AccessibleTree.h"
@@ -80,20 +83,23 @@ std::uint64_t Fingerprint(const Image& image) {
     return hash ^ (static_cast<std::uint64_t>(image.Width()) << 32) ^ static_cast<std::uint64_t>(image.Height());
 }
 
-// The button's picture at the current factor, covering its client area (transparent where the
-// picture does not reach). A template's button lays the picture out as at factor 1, centred
-// on its client area there, and takes every pixel through the dialog's units from there: the
-// pictures of neighbouring tiles then join into one, whatever the rounding of their places.
-const Image& ScaledImage(Window& window, const Image& image, const RECT& client) {
-    ButtonState& state = window.button;
-    const std::uint64_t fingerprint = Fingerprint(image);
-    if (state.scaledFrom == &image && state.scaledFingerprint == fingerprint &&
-        state.scaledImage.Width() == client.right && state.scaledImage.Height() == client.bottom) {
-        return state.scaledImage;
-    }
+// Where the button's picture lies: for each axis, the place in the picture's own pixels of the
+// client area's pixels. A template's button lays the picture out as at factor 1, centred on its
+// client area there, and takes every pixel through the dialog's units from there: the pictures
+// of neighbouring tiles then join into one, whatever the rounding of their places. A picture of
+// a finer density has that many pixels for each pixel at factor 1.
+struct PicturePlace {
+    ResampleAxis x;
+    ResampleAxis y;
+};
+
+PicturePlace PlacePicture(const Window& window, const Image& image, const RECT& client) {
     const SIZE units = scale::DialogBaseUnits();
     const double unitX = static_cast<double>(kBaseUnitX) / units.cx;  // pixels at factor 1 per pixel now
     const double unitY = static_cast<double>(kBaseUnitY) / units.cy;
+    const int density = image.Density();
+    const int widthAtOne = image.Width() / density;
+    const int heightAtOne = image.Height() / density;
     const RECT insets = window_system::EdgeInsets(window);
     double originX = 0;  // where the picture's top-left lies, in pixels at factor 1 ...
     double originY = 0;
@@ -104,31 +110,45 @@ const Image& ScaledImage(Window& window, const Image& image, const RECT& client)
         const RECT atOne = DialogUnitsToPixels(units1.left, units1.top, units1.right - units1.left,
                                                units1.bottom - units1.top, SIZE{kBaseUnitX, kBaseUnitY});
         const int edgeAtOne = insets.left / scale::Line();
-        const int widthAtOne = atOne.right - atOne.left - 2 * edgeAtOne;
-        const int heightAtOne = atOne.bottom - atOne.top - 2 * edgeAtOne;
-        originX = atOne.left + edgeAtOne + (widthAtOne - image.Width()) / 2;
-        originY = atOne.top + edgeAtOne + (heightAtOne - image.Height()) / 2;
+        const int clientWidthAtOne = atOne.right - atOne.left - 2 * edgeAtOne;
+        const int clientHeightAtOne = atOne.bottom - atOne.top - 2 * edgeAtOne;
+        originX = atOne.left + edgeAtOne + (clientWidthAtOne - widthAtOne) / 2;
+        originY = atOne.top + edgeAtOne + (clientHeightAtOne - heightAtOne) / 2;
         clientX = window.rect.left + insets.left;
         clientY = window.rect.top + insets.top;
     } else {
         // A button made in code: the picture scaled with the dialog's units and centred.
-        originX = (client.right * unitX - image.Width()) / 2;
-        originY = (client.bottom * unitY - image.Height()) / 2;
+        originX = (client.right * unitX - widthAtOne) / 2;
+        originY = (client.bottom * unitY - heightAtOne) / 2;
     }
-    Image scaled(client.right, client.bottom, 0);
-    for (int y = 0; y < client.bottom; ++y) {
-        const double sourceY = (clientY + y + 0.5) * unitY - 0.5 - originY;
-        if (sourceY < -0.5 || sourceY > image.Height() - 0.5) {
-            continue;
-        }
-        for (int x = 0; x < client.right; ++x) {
-            const double sourceX = (clientX + x + 0.5) * unitX - 0.5 - originX;
-            if (sourceX >= -0.5 && sourceX <= image.Width() - 0.5) {
-                scaled.SetPixel(x, y, SampleSharp(image, sourceX, sourceY));
-            }
-        }
+    // A client pixel's centre lies (clientX + x + 0.5) x unitX - originX pixels at factor 1 into
+    // the picture, and `density` times as many of the picture's own.
+    return PicturePlace{ResampleAxis{((clientX + 0.5) * unitX - originX) * density - 0.5, unitX * density},
+                        ResampleAxis{((clientY + 0.5) * unitY - originY) * density - 0.5, unitY * density}};
+}
+
+// A picture drawn for the current factor sits on whole pixels with nothing to scale: its own
+// pixels go to the screen as they are, at this offset from the client area.
+std::optional<POINT> PixelForPixel(const PicturePlace& place) {
+    constexpr double kNear = 1e-6;
+    const auto whole = [](double value) { return std::fabs(value - std::round(value)) < kNear; };
+    if (std::fabs(place.x.step - 1) > kNear || std::fabs(place.y.step - 1) > kNear || !whole(place.x.start) ||
+        !whole(place.y.start)) {
+        return std::nullopt;
     }
-    state.scaledImage = std::move(scaled);
+    return POINT{-static_cast<int>(std::lround(place.x.start)), -static_cast<int>(std::lround(place.y.start))};
+}
+
+// The button's picture at the current factor, covering its client area (transparent where the
+// picture does not reach), kept until the picture or the size changes.
+const Image& ScaledImage(Window& window, const Image& image, const RECT& client, const PicturePlace& place) {
+    ButtonState& state = window.button;
+    const std::uint64_t fingerprint = Fingerprint(image);
+    if (state.scaledFrom == &image && state.scaledFingerprint == fingerprint &&
+        state.scaledImage.Width() == client.right && state.scaledImage.Height() == client.bottom) {
+        return state.scaledImage;
+    }
+    state.scaledImage = Resample(image, client.right, client.bottom, place.x, place.y);
     state.scaledFrom = &image;
     state.scaledFingerprint = fingerprint;
     return state.scaledImage;
@@ -145,12 +165,15 @@ void PaintPushButton(Window& window, CDC& dc, const RECT& client, classic::Enabl
         // The picture is centred on the whole button and the frame stays over it.
         if (const Image* image = window.button.image; image != nullptr && !image->IsEmpty()) {
             const RECT previous = dc.IntersectClip(inner);
-            if (scale::Factor() == 1.0) {
+            if (scale::Factor() == 1.0 && image->Density() == 1) {
                 const int x = (client.right - client.left - image->Width()) / 2 + shift;
                 const int y = (client.bottom - client.top - image->Height()) / 2 + shift;
                 dc.DrawImage(x, y, image);
+            } else if (const PicturePlace place = PlacePicture(window, *image, client);
+                       const std::optional<POINT> offset = PixelForPixel(place)) {
+                dc.DrawImage(offset->x + shift, offset->y + shift, image);
             } else {
-                dc.DrawImage(shift, shift, &ScaledImage(window, *image, client));
+                dc.DrawImage(shift, shift, &ScaledImage(window, *image, client, place));
             }
             dc.RestoreClip(previous);
         }

@@ -161,3 +161,30 @@ TEST(Image, BitmapsAndIconsComeFromTheResourceTables) {
     RemoveResourceTable(kTable);
     EXPECT_FALSE(bitmap.LoadBitmap(60900));
 }
+
+TEST(Image, ResampleCopiesWholePixelsAndShrinksWithoutAliasing) {
+    // Stripes one pixel wide, black and white: the finest detail a picture can have.
+    Image stripes(40, 3);
+    for (int y = 0; y < stripes.Height(); ++y) {
+        for (int x = 0; x < stripes.Width(); ++x) {
+            stripes.SetPixel(x, y, x % 2 == 0 ? 0xFF000000u : 0xFFFFFFFFu);
+        }
+    }
+    // A whole-numbered start and a step of 1 copy, shifted.
+    const Image shifted = Resample(stripes, 10, 3, ResampleAxis{5, 1}, ResampleAxis{0, 1});
+    for (int x = 0; x < 10; ++x) {
+        EXPECT_EQ(shifted.Pixel(x, 1), stripes.Pixel(x + 5, 1)) << x;
+    }
+    // Three quarters of the size: a filter as wide as the step blends the stripes into grey
+    // everywhere; sampling at points would show a beat of black, white and grey instead.
+    const double step = 4.0 / 3;
+    const Image smaller = Resample(stripes, 30, 3, ResampleAxis{0.5 * step - 0.5, step}, ResampleAxis{0, 1});
+    for (int x = 2; x < 28; ++x) {
+        const int grey = static_cast<int>(smaller.Pixel(x, 1) & 0xFF);
+        EXPECT_NEAR(grey, 128, 40) << x;
+    }
+    // Beyond half a pixel past the source's edge the output stays transparent.
+    const Image beyond = Resample(stripes, 4, 3, ResampleAxis{38, 1}, ResampleAxis{0, 1});
+    EXPECT_EQ(beyond.Pixel(1, 0), stripes.Pixel(39, 0));
+    EXPECT_EQ(beyond.Pixel(2, 0), 0u);
+}

@@ -77,3 +77,28 @@ TEST(ResourcesDeathTest, AMissingIdStopsTheProgramNamingIt) {
     EXPECT_DEATH(GetMenuTemplate(64998), "menu 64998 is missing");
     EXPECT_DEATH(GetAcceleratorTemplate(64997), "accelerator table 64997 is missing");
 }
+
+TEST(Resources, ABitmapComesAtTheSmallestDensityThatIsAtLeastTheFactor) {
+    static const unsigned char kBytes[] = {0};
+    static const BinaryResource kSets[] = {{60950, kBytes, 1}, {60950, kBytes, 4}, {60950, kBytes, 2}, {60951, kBytes, 1}};
+    static const ResourceTable kTable{{}, {}, {}, {}, kSets, {}};
+    // A table in front holds only one density: it still stands for the id at every factor.
+    static const BinaryResource kOverride[] = {{60951, kBytes, 1}};
+    static const ResourceTable kFront{{}, {}, {}, {}, kOverride, {}};
+    AddResourceTable(kTable);
+    AddResourceTable(kFront);
+    const struct {
+        UINT id;
+        double factor;
+        int density;
+    } cases[] = {{60950, 1.0, 1}, {60950, 1.25, 2}, {60950, 1.75, 2}, {60950, 2.0, 2},
+                 {60950, 2.25, 4}, {60950, 3.0, 4}, {60950, 4.0, 4}, {60951, 3.0, 1}};
+    for (const auto& entry : cases) {
+        const BinaryResource* found = FindBitmapResource(entry.id, entry.factor);
+        ASSERT_NE(found, nullptr) << entry.id << " at " << entry.factor;
+        EXPECT_EQ(found->density, entry.density) << entry.id << " at " << entry.factor;
+    }
+    EXPECT_EQ(FindBitmapResource(60951, 3.0), &kOverride[0]);
+    RemoveResourceTable(kFront);
+    RemoveResourceTable(kTable);
+}

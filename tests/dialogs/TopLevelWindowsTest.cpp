@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/Resources.h"
+#include "platform/base/Scale.h"
+#include "platform/graphics/Bitmap.h"
 #include "platform/windowing/Window.h"
 #include "tests/support/GameFixture.h"
 
@@ -24,8 +26,9 @@ protected:
             RECT size = DialogUnitsToPixels(0, 0, item.cx, item.cy);
             if (control.kind == WindowKind::Static && control.StaticType() == SS_BITMAP) {
                 const RECT edges = window_system::EdgeInsets(control);
-                const Image picture = Image::FromBmp(FindBitmapResource(item.imageId)->bytes);
-                size = RECT{0, 0, picture.Width() + edges.left + edges.right, picture.Height() + edges.top + edges.bottom};
+                const Image picture = DecodeBitmapResource(*FindBitmapResource(item.imageId));
+                const SIZE shown = scale::DesignSize(picture.Width() / picture.Density(), picture.Height() / picture.Density());
+                size = RECT{0, 0, shown.cx + edges.left + edges.right, shown.cy + edges.top + edges.bottom};
             }
             const std::string where = "dialog " + std::to_string(templateId) + ", item " + std::to_string(index);
             EXPECT_EQ(control.rect.left, position.left) << where;
