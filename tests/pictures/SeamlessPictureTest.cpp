@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <utility>
@@ -36,11 +37,11 @@ protected:
 
 using Point = std::pair<int, int>;
 
-// Equal pixels; between factors a channel may differ by one step of rounding, since the sample
-// positions are reached by different sums here and in the game, but a piece one pixel off its
-// place in a picture like these differs by far more.
+// Equal pixels; where a picture is scaled a channel may differ by one step of rounding, since
+// the sample positions are reached by different sums here and in the game, but a piece one pixel
+// off its place in a picture like these differs by far more.
 bool Differ(std::uint32_t shown, std::uint32_t expected) {
-    const int tolerance = scale::Factor() == 1.0 ? 0 : 1;
+    const int tolerance = scale::Factor() == std::round(scale::Factor()) ? 0 : 1;
     for (int shift = 0; shift < 24; shift += 8) {
         const int difference = static_cast<int>((shown >> shift) & 0xFF) - static_cast<int>((expected >> shift) & 0xFF);
         if (difference > tolerance || difference < -tolerance) {
@@ -53,22 +54,26 @@ bool Differ(std::uint32_t shown, std::uint32_t expected) {
 }  // namespace
 
 // The pieces were cut from one picture, each centred on the cell of its tile at factor 1
-// (halves rounded toward zero), so together they give that picture back. The screen must show
-// exactly it: at factor 1 pixel for pixel, at other factors the picture taken through the
-// dialog's units as a whole, so that no tile's share is shifted against its neighbours'.
+// (halves rounded toward zero), at every density taken that many times, so together they give
+// that picture back. The screen must show exactly it: pixel for pixel at a factor that has its
+// own density, and otherwise the picture taken through the dialog's units as a whole, so that
+// no tile's share is shifted against its neighbours'.
 TEST_P(SeamlessPicture, TheTilesShowThePictureTheirPiecesWereCutFrom) {
     Boot();
     Click(GetParam().radioId);  // idle, tile p shows piece p: the whole picture
     const RECT first = DialogUnitsToPixels(7, 7, 30, 30, SIZE{kBaseUnitX, kBaseUnitY});
     const int cellWidth = first.right - first.left;
     const int cellHeight = first.bottom - first.top;
+    const int density = Game().m_pImages[0].GetSafeHandle()->Density();
+    EXPECT_GE(density, GetParam().factor) << "a picture set is enlarged";
 
     std::map<Point, std::uint32_t> picture;
     int disagreeing = 0;
     for (int piece = 1; piece <= 16; ++piece) {
         const Image& image = *Game().m_pImages[piece - 1].GetSafeHandle();
-        const int left = (piece - 1) % 4 * cellWidth + (cellWidth - image.Width()) / 2;
-        const int top = (piece - 1) / 4 * cellHeight + (cellHeight - image.Height()) / 2;
+        ASSERT_EQ(image.Density(), density) << "piece " << piece;
+        const int left = ((piece - 1) % 4 * cellWidth + (cellWidth - image.Width() / density) / 2) * density;
+        const int top = ((piece - 1) / 4 * cellHeight + (cellHeight - image.Height() / density) / 2) * density;
         for (int y = 0; y < image.Height(); ++y) {
             for (int x = 0; x < image.Width(); ++x) {
                 const auto [place, added] = picture.emplace(Point{left + x, top + y}, image.Pixel(x, y));
@@ -90,20 +95,28 @@ TEST_P(SeamlessPicture, TheTilesShowThePictureTheirPiecesWereCutFrom) {
         whole.SetPixel(place.first - minX, place.second - minY, pixel);
     }
 
-    // Inside each tile's frame, every pixel on screen is the whole picture's at that place.
+    // The whole picture over the board, each pixel of the dialog taken to the place it shows.
+    const RECT topLeft = TileRect(1);
+    const RECT bottomRight = TileRect(16);
+    const SIZE units = scale::DialogBaseUnits();
+    const double unitX = static_cast<double>(kBaseUnitX) / units.cx;
+    const double unitY = static_cast<double>(kBaseUnitY) / units.cy;
+    const Image expected = Resample(
+        whole, bottomRight.right - topLeft.left, bottomRight.bottom - topLeft.top,
+        ResampleAxis{((topLeft.left + 0.5) * unitX - first.left) * density - 0.5 - minX, unitX * density},
+        ResampleAxis{((topLeft.top + 0.5) * unitY - first.top) * density - 0.5 - minY, unitY * density});
+
+    // Inside each tile's frame, every pixel on screen is the whole picture's at that place. Two
+    // pixels more are left out where a smaller picture's filter reaches past its piece's edge.
     const Image screen = Session().Screenshot(&Game());
     const POINT client = window_system::ClientOriginInFramebuffer(*Game().m_hWnd);
-    const SIZE units = scale::DialogBaseUnits();
-    const int frame = 3 * scale::Line();  // the static edge and the button's two-line frame
+    const int frame = 3 * scale::Line() + 2;  // the static edge, the button's two-line frame
     for (int position = 1; position <= 16; ++position) {
         const RECT tile = TileRect(position);
         int wrong = 0;
         for (int y = tile.top + frame; y < tile.bottom - frame; ++y) {
-            const double boardY = (y + 0.5) * kBaseUnitY / units.cy - 0.5 - first.top;
             for (int x = tile.left + frame; x < tile.right - frame; ++x) {
-                const double boardX = (x + 0.5) * kBaseUnitX / units.cx - 0.5 - first.left;
-                const std::uint32_t expected = SampleSharp(whole, boardX - minX, boardY - minY);
-                wrong += Differ(screen.Pixel(client.x + x, client.y + y), expected) ? 1 : 0;
+                wrong += Differ(screen.Pixel(client.x + x, client.y + y), expected.Pixel(x - topLeft.left, y - topLeft.top)) ? 1 : 0;
             }
         }
         EXPECT_EQ(wrong, 0) << "tile " << position;
@@ -112,8 +125,11 @@ TEST_P(SeamlessPicture, TheTilesShowThePictureTheirPiecesWereCutFrom) {
 
 INSTANTIATE_TEST_SUITE_P(EachPictureSetAtEachFactor, SeamlessPicture,
                          ::testing::Values(PictureMode{"once", IDC_ONCE, 1.0}, PictureMode{"elf", IDC_ELF, 1.0},
-                                           PictureMode{"once", IDC_ONCE, 1.5}, PictureMode{"elf", IDC_ELF, 1.5},
-                                           PictureMode{"once", IDC_ONCE, 2.0}, PictureMode{"elf", IDC_ELF, 2.0}),
+                                           PictureMode{"once", IDC_ONCE, 1.25}, PictureMode{"elf", IDC_ELF, 1.5},
+                                           PictureMode{"once", IDC_ONCE, 1.75}, PictureMode{"elf", IDC_ELF, 2.0},
+                                           PictureMode{"once", IDC_ONCE, 2.5}, PictureMode{"elf", IDC_ELF, 3.0},
+                                           PictureMode{"once", IDC_ONCE, 4.0}),
                          [](const ::testing::TestParamInfo<PictureMode>& info) {
-                             return std::string(info.param.name) + (info.param.factor == 1.0 ? "_at_1" : info.param.factor == 1.5 ? "_at_1_5" : "_at_2");
+                             std::string factor = std::to_string(static_cast<int>(info.param.factor * 100));
+                             return std::string(info.param.name) + "_at_" + factor + "_percent";
                          });

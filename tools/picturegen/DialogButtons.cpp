@@ -19,7 +19,7 @@ void line(Canvas& canvas, int left, int top, int width, int height, Colour colou
 
 DialogButtons::DialogButtons() : font_(fontFiles::serifBold) {}
 
-Canvas DialogButtons::make(std::u32string_view word, ButtonState state) const
+Canvas DialogButtons::make(std::u32string_view word, ButtonState state, int density) const
 {
     const Colour light = rgb(132, 156, 204);
     const Colour softLight = rgb(62, 86, 130);
@@ -27,26 +27,30 @@ Canvas DialogButtons::make(std::u32string_view word, ButtonState state) const
     const Colour dark = rgb(0, 4, 12);
     const bool pressed = state == ButtonState::Pressed;
 
-    Canvas canvas(width, height, navy);
+    // Every measure in pixels at factor 1, times the density: the same face, finer.
+    const int d = density;
+    const int w = width * d;
+    const int h = height * d;
+    Canvas canvas(w, h, navy);
     const Colour outerTopLeft = pressed ? dark : light;
     const Colour innerTopLeft = pressed ? softDark : softLight;
     const Colour innerBottomRight = pressed ? softLight : softDark;
     const Colour outerBottomRight = pressed ? light : dark;
-    line(canvas, 0, 0, width, 1, outerTopLeft);
-    line(canvas, 0, 0, 1, height, outerTopLeft);
-    line(canvas, 1, 1, width - 2, 1, innerTopLeft);
-    line(canvas, 1, 1, 1, height - 2, innerTopLeft);
-    line(canvas, 1, height - 2, width - 2, 1, innerBottomRight);
-    line(canvas, width - 2, 1, 1, height - 2, innerBottomRight);
-    line(canvas, 0, height - 1, width, 1, outerBottomRight);
-    line(canvas, width - 1, 0, 1, height, outerBottomRight);
+    line(canvas, 0, 0, w, d, outerTopLeft);
+    line(canvas, 0, 0, d, h, outerTopLeft);
+    line(canvas, d, d, w - 2 * d, d, innerTopLeft);
+    line(canvas, d, d, d, h - 2 * d, innerTopLeft);
+    line(canvas, d, h - 2 * d, w - 2 * d, d, innerBottomRight);
+    line(canvas, w - 2 * d, d, d, h - 2 * d, innerBottomRight);
+    line(canvas, 0, h - d, w, d, outerBottomRight);
+    line(canvas, w - d, 0, d, h, outerBottomRight);
 
-    const RenderedText text = font_.render(word, 17, 0, 1);
+    const RenderedText text = font_.render(word, 17 * d, 0, d);
     const int textWidth = text.inkRight - text.inkLeft;
     const int textHeight = text.inkBottom - text.inkTop;
-    const int shift = pressed ? 1 : 0;
+    const int shift = pressed ? d : 0;
     Painter painter(canvas, {0, 0, width, height});
-    painter.fillMask(text.mask, (width - textWidth) / 2 - text.inkLeft + shift,
-                     (height - textHeight) / 2 - text.inkTop + shift, [](Point) { return rgb(255, 255, 255); });
+    painter.fillMask(text.mask, (w - textWidth) / 2 - text.inkLeft + shift,
+                     (h - textHeight) / 2 - text.inkTop + shift, [](Point) { return rgb(255, 255, 255); });
     return canvas;
 }

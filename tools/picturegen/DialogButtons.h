@@ -14,7 +14,8 @@ public:
     static constexpr int height = 32;
 
     DialogButtons();
-    Canvas make(std::u32string_view word, ButtonState state) const;
+    // The face at `density` pixels for each of its pixels at factor 1.
+    Canvas make(std::u32string_view word, ButtonState state, int density) const;
 
 private:
     FontFace font_;

@@ -74,13 +74,13 @@ void writePng(const std::filesystem::path& path, int width, int height, const st
 
 void writePng(const std::filesystem::path& path, const Canvas& canvas)
 {
+    // Canvases are opaque: three channels, a quarter smaller in the program than four.
     const std::vector<std::uint8_t> rgb = canvas.rgbBytes();
-    std::vector<std::uint8_t> rgba;
-    rgba.reserve(rgb.size() / 3 * 4);
-    for (std::size_t index = 0; index < rgb.size(); index += 3) {
-        rgba.insert(rgba.end(), rgb.begin() + static_cast<std::ptrdiff_t>(index),
-                    rgb.begin() + static_cast<std::ptrdiff_t>(index) + 3);
-        rgba.push_back(255);
-    }
-    writePng(path, canvas.width(), canvas.height(), rgba);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(canvas.width());
+    image.height = static_cast<png_uint_32>(canvas.height());
+    image.format = PNG_FORMAT_RGB;
+    if (!png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr))
+        throw std::runtime_error("cannot write " + path.string() + ": " + image.message);
 }

@@ -8,5 +8,6 @@ public:
     static constexpr int width = 571;
     static constexpr int height = 192;
 
-    Canvas make() const;
+    // The logo at `density` pixels for each of its pixels at factor 1.
+    Canvas make(int density) const;
 };

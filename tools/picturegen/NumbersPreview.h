@@ -8,5 +8,6 @@ public:
     static constexpr int width = 210;
     static constexpr int height = 226;
 
-    Canvas make() const;
+    // The preview at `density` pixels for each of its pixels at factor 1.
+    Canvas make(int density) const;
 };

@@ -15,9 +15,10 @@ OutputWriter::OutputWriter(std::filesystem::path repositoryRoot, std::optional<s
         std::filesystem::create_directories(*lookFolder_);
 }
 
-void OutputWriter::bitmap(int id, const Canvas& canvas) const
+void OutputWriter::bitmap(int id, const Canvas& canvas, int density) const
 {
-    writeBmp(bitmapFolder_ / (std::to_string(id) + ".bmp"), canvas);
+    const std::string suffix = density == 1 ? "" : "@" + std::to_string(density) + "x";
+    writePng(bitmapFolder_ / (std::to_string(id) + suffix + ".png"), canvas);
 }
 
 void OutputWriter::icon(const std::string& name, const Canvas& canvas) const

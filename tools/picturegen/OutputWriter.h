@@ -13,7 +13,9 @@ class OutputWriter {
 public:
     OutputWriter(std::filesystem::path repositoryRoot, std::optional<std::filesystem::path> lookFolder);
 
-    void bitmap(int id, const Canvas& canvas) const;
+    // A bitmap resource as PNG: res/bitmaps/<id>.png at density 1 (pixels per pixel at factor 1),
+    // <id>@<density>x.png for the finer sets.
+    void bitmap(int id, const Canvas& canvas, int density = 1) const;
     void icon(const std::string& name, const Canvas& canvas) const;
     void desktopIcon(int size, const std::vector<std::uint8_t>& rgba) const;
     // A PNG copy for a person to look at, enlarged by `zoom`; skipped without a look folder.

@@ -15,47 +15,58 @@ PictureSet::PictureSet(std::string name, const Scene& scene, std::array<BitmapEn
 {
 }
 
-Canvas PictureSet::visiblePart(const Canvas& piece)
+// The piece is placed as at factor 1 and every measure taken `density` times: the game lays a
+// finer piece out in the same way, so the pieces of every set join where the tiles meet.
+Canvas PictureSet::visiblePart(const Canvas& piece, int density)
 {
-    const int offsetX = (cellWidth - piece.width()) / 2;
-    const int offsetY = (cellHeight - piece.height()) / 2;
-    return piece.cropped(-offsetX, -offsetY, cellWidth, cellHeight);
+    const int offsetX = (cellWidth - piece.width() / density) / 2 * density;
+    const int offsetY = (cellHeight - piece.height() / density) / 2 * density;
+    return piece.cropped(-offsetX, -offsetY, cellWidth * density, cellHeight * density);
 }
 
-void PictureSet::generate(const OutputWriter& output) const
+void PictureSet::generate(const OutputWriter& output, int density) const
 {
+    const int d = density;
+    // The whole drawing at the set's density: each set is drawn from the scene, none enlarged.
     const Canvas picture =
         render(scene_, {-margin, -margin, boardWidth + 2.0 * margin, boardHeight + 2.0 * margin},
-               boardWidth + 2 * margin, boardHeight + 2 * margin);
+               (boardWidth + 2 * margin) * d, (boardHeight + 2 * margin) * d);
 
     // The board as the player sees it, built only from the cut pieces, to look for seams.
-    Canvas board(boardWidth, boardHeight);
+    Canvas board(boardWidth * d, boardHeight * d);
     Canvas spacedBoard(boardWidth + 3 * (columns + 1), boardHeight + 3 * (rows + 1), rgb(40, 40, 40));
     std::vector<Canvas> visibleParts;
     for (int number = 1; number <= 16; ++number) {
         const BitmapEntry& entry = pieces_[number - 1];
         const PiecePlace place = piecePlace(number, entry.width, entry.height);
-        const Canvas piece = picture.cropped(place.left + margin, place.top + margin, entry.width, entry.height);
-        output.bitmap(entry.id, piece);
-        visibleParts.push_back(visiblePart(piece));
+        const Canvas piece =
+            picture.cropped((place.left + margin) * d, (place.top + margin) * d, entry.width * d, entry.height * d);
+        output.bitmap(entry.id, piece, d);
+        visibleParts.push_back(visiblePart(piece, d));
         const int column = (number - 1) % columns;
         const int row = (number - 1) / columns;
-        board.paste(visibleParts[number - 1], column * cellWidth, row * cellHeight);
-        spacedBoard.paste(visibleParts[number - 1], 3 + column * (cellWidth + 3), 3 + row * (cellHeight + 3));
+        board.paste(visibleParts[number - 1], column * cellWidth * d, row * cellHeight * d);
+        if (d == 1)
+            spacedBoard.paste(visibleParts[number - 1], 3 + column * (cellWidth + 3), 3 + row * (cellHeight + 3));
     }
 
     // The tiles must show the picture without a seam: exactly the board area of the drawing.
-    const Canvas boardArea = picture.cropped(margin, margin, boardWidth, boardHeight);
+    const Canvas boardArea = picture.cropped(margin * d, margin * d, boardWidth * d, boardHeight * d);
     if (board.rgbBytes() != boardArea.rgbBytes())
         throw std::runtime_error(name_ + ": the pieces do not join into the picture");
 
-    const Canvas whole = render(scene_, {0, 0, boardWidth, boardHeight}, preview_.width, preview_.height);
-    output.bitmap(preview_.id, whole);
+    const Canvas whole =
+        render(scene_, {0, 0, boardWidth, boardHeight}, preview_.width * d, preview_.height * d);
+    output.bitmap(preview_.id, whole, d);
 
-    output.look(name_ + "-board", board, 3);
-    output.look(name_ + "-pieces", spacedBoard, 3);
-    output.look(name_ + "-preview", whole, 2);
-    checkVariety(visibleParts);
+    const std::string suffix = d == 1 ? "" : "@" + std::to_string(d) + "x";
+    output.look(name_ + "-board" + suffix, board, d == 1 ? 3 : 1);
+    if (d == 1) {
+        output.look(name_ + "-pieces", spacedBoard, 3);
+        output.look(name_ + "-preview", whole, 2);
+        // The limits of the variety check are a player's eye at factor 1.
+        checkVariety(visibleParts);
+    }
 }
 
 namespace {

@@ -1,4 +1,6 @@
 // Generates every bitmap and icon of the game into a repository tree: picturegen <root> [--look <folder>].
+// Each bitmap is drawn at every density the game picks from (pixels for each pixel at factor 1):
+// the factors up to 4 take the set at their own density, or the next finer one made smaller.
 #include "AppIcon.h"
 #include "DialogButtons.h"
 #include "ElfScene.h"
@@ -14,6 +16,8 @@
 #include <string>
 
 namespace {
+
+constexpr int kDensities[] = {1, 2, 3, 4};
 
 std::array<BitmapEntry, 16> oncePieces()
 {
@@ -52,30 +56,29 @@ int main(int argumentCount, char** arguments)
         const OutputWriter output(arguments[1], lookFolder);
 
         const OnceScene once;
-        PictureSet("once", once, oncePieces(), {164, 196, 210}).generate(output);
         const ElfScene elf;
-        PictureSet("elf", elf, elfPieces(), {165, 210, 214}).generate(output);
-
-        // The blank tile of both picture sets.
-        output.bitmap(146, Canvas(45, 51, rgb(255, 255, 255)));
-
-        const Canvas numbers = NumbersPreview().make();
-        output.bitmap(166, numbers);
-        output.look("numbers-preview", numbers, 2);
-
-        const Canvas logo = Logo().make();
-        output.bitmap(167, logo);
-        output.look("logo", logo, 2);
-
         const DialogButtons buttons;
-        const Canvas okUp = buttons.make(U"OK", ButtonState::Up);
-        const Canvas okPressed = buttons.make(U"OK", ButtonState::Pressed);
-        const Canvas cancelUp = buttons.make(U"CANCEL", ButtonState::Up);
-        const Canvas cancelPressed = buttons.make(U"CANCEL", ButtonState::Pressed);
-        output.bitmap(174, okUp);
-        output.bitmap(175, okPressed);
-        output.bitmap(176, cancelUp);
-        output.bitmap(177, cancelPressed);
+        for (const int density : kDensities) {
+            PictureSet("once", once, oncePieces(), {164, 196, 210}).generate(output, density);
+            PictureSet("elf", elf, elfPieces(), {165, 210, 214}).generate(output, density);
+            // The blank tile of both picture sets.
+            output.bitmap(146, Canvas(45 * density, 51 * density, rgb(255, 255, 255)), density);
+            output.bitmap(166, NumbersPreview().make(density), density);
+            output.bitmap(167, Logo().make(density), density);
+            output.bitmap(174, buttons.make(U"OK", ButtonState::Up, density), density);
+            output.bitmap(175, buttons.make(U"OK", ButtonState::Pressed, density), density);
+            output.bitmap(176, buttons.make(U"CANCEL", ButtonState::Up, density), density);
+            output.bitmap(177, buttons.make(U"CANCEL", ButtonState::Pressed, density), density);
+            std::printf("density %d drawn\n", density);
+        }
+        output.look("numbers-preview", NumbersPreview().make(1), 2);
+        output.look("logo", Logo().make(1), 2);
+        output.look("logo@2x", Logo().make(2), 1);
+
+        const Canvas okUp = buttons.make(U"OK", ButtonState::Up, 1);
+        const Canvas okPressed = buttons.make(U"OK", ButtonState::Pressed, 1);
+        const Canvas cancelUp = buttons.make(U"CANCEL", ButtonState::Up, 1);
+        const Canvas cancelPressed = buttons.make(U"CANCEL", ButtonState::Pressed, 1);
         Canvas buttonSheet(2 * DialogButtons::width + 12, 2 * DialogButtons::height + 12, rgb(18, 35, 63));
         buttonSheet.paste(okUp, 4, 4);
         buttonSheet.paste(okPressed, DialogButtons::width + 8, 4);
