@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <bit>
 #include <vector>
 
 bool SavePng(const Image& image, const std::string& path) {
@@ -35,20 +36,16 @@ bool SavePng(const Image& image, const std::string& path) {
 
 namespace {
 
-// Reads the pixels of a PNG whose header `description` has read, and frees it.
+// Reads the pixels of a PNG whose header `description` has read, and frees it. Blue, green, red,
+// alpha in memory is a little-endian 0xAARRGGBB, so libpng writes straight into the image's
+// pixels: no second copy of the picture while it decodes.
 Image FinishLoadingPng(png_image& description) {
-    description.format = PNG_FORMAT_RGBA;
-    std::vector<unsigned char> bytes(PNG_IMAGE_SIZE(description));
-    if (png_image_finish_read(&description, nullptr, bytes.data(), 0, nullptr) == 0) {
+    static_assert(std::endian::native == std::endian::little, "pixels are 0xAARRGGBB in memory as B, G, R, A");
+    description.format = PNG_FORMAT_BGRA;
+    Image image(static_cast<int>(description.width), static_cast<int>(description.height));
+    if (image.IsEmpty() || png_image_finish_read(&description, nullptr, image.Pixels().data(), 0, nullptr) == 0) {
         png_image_free(&description);
         return Image();
-    }
-    Image image(static_cast<int>(description.width), static_cast<int>(description.height));
-    const unsigned char* in = bytes.data();
-    for (std::uint32_t& pixel : image.Pixels()) {
-        pixel = (static_cast<std::uint32_t>(in[3]) << 24) | (static_cast<std::uint32_t>(in[0]) << 16) |
-                (static_cast<std::uint32_t>(in[1]) << 8) | static_cast<std::uint32_t>(in[2]);
-        in += 4;
     }
     return image;
 }
