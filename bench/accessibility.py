@@ -2,7 +2,8 @@
 """What screen readers cost pyatnashki, beside the floor (a bare Xlib program shaped like the game's
 window), in one run on a private Xvfb: with no session bus, with a session bus that offers no
 accessibility service, and with the accessibility bus running. For each: start to the first window
-mapped, start to its final picture, then resident memory and CPU time once the bridge has settled."""
+mapped, start to its final picture, then resident memory and CPU time once the bridge has settled;
+and CPU time while a game runs idle, its clock ticking, with no screen reader listening."""
 
 import argparse
 import os
@@ -17,6 +18,7 @@ from measure import Bench, Floor, Pyatnashki, wait_until
 
 LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 SETTLE_SECONDS = 3  # past the bridge's registration, and past its two seconds of patience
+IDLE_SECONDS = 10
 
 
 class SessionBus:
@@ -74,6 +76,24 @@ def measure(bench, program, env, runs):
     return [statistics.median(values) for values in (mapped, final, resident, cpu)]
 
 
+def measure_idle(bench, program, env):
+    """CPU ms over IDLE_SECONDS with a game running, its clock ticking, and nobody listening."""
+    saved = bench.env
+    bench.env = env
+    try:
+        launched = bench.launch(program.command)
+        try:
+            program.start_playing(bench, launched)
+            time.sleep(1)
+            before = launched.cpu_milliseconds()
+            time.sleep(IDLE_SECONDS)
+            return launched.cpu_milliseconds() - before
+        finally:
+            launched.stop()
+    finally:
+        bench.env = saved
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--game", required=True)
@@ -105,7 +125,8 @@ def main():
             for label, env in settings:
                 for program in (game, floor):
                     print(f"{label}: {program.name} ...", flush=True)
-                    samples[(label, program.name)].append(measure(bench, program, env, 1))
+                    samples[(label, program.name)].append(measure(bench, program, env, 1) +
+                                                          [measure_idle(bench, program, env)])
         for key, values in samples.items():
             results[key] = [statistics.median(column) for column in zip(*values)]
     finally:
@@ -119,7 +140,7 @@ def main():
     print(f"| setting | measure | {game.name} | {floor.name} | {game.name} ÷ floor |")
     print("|---|---|---:|---:|---:|")
     measures = ("start to first window mapped, ms", "start to its final picture, ms", "resident memory, MB",
-                f"CPU time in the first {SETTLE_SECONDS} s, ms")
+                f"CPU time in the first {SETTLE_SECONDS} s, ms", f"CPU time in {IDLE_SECONDS} s idle, a game running, ms")
     for label, _ in settings:
         for index, name in enumerate(measures):
             value, base = results[(label, game.name)][index], results[(label, floor.name)][index]

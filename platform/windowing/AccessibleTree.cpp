@@ -98,6 +98,12 @@ std::string ItemName(const MenuItem& item) {
     return Utf8FromCp1251(name);
 }
 
+// The items an id can name: a window's parts end where the next window's ids begin.
+std::size_t ExposedItems(const Menu& menu) {
+    return std::min<std::size_t>(menu.items.size(),
+                                 window_system::kAccessiblePartCount - window_system::kFirstItemPart);
+}
+
 Menu* MenuOfPart(Window& window, AccessibleId part) {
     if (part < window_system::kFirstItemPart) {
         return nullptr;
@@ -134,7 +140,7 @@ AccessibleNode DescribeMenuBar(Window& topLevel) {
     node.extents = MenuBarRect(topLevel);
     node.states = kAccessibleVisible | (topLevel.IsVisible() ? kAccessibleShowing : 0) |
                   (topLevel.IsEnabled() ? kAccessibleEnabled : 0);
-    for (std::size_t index = 0; index < topLevel.top->menuBar->items.size(); ++index) {
+    for (std::size_t index = 0; index < ExposedItems(*topLevel.top->menuBar); ++index) {
         node.children.push_back(window_system::AccessibleIdOf(topLevel, window_system::kFirstItemPart + index));
     }
     return node;
@@ -186,7 +192,7 @@ AccessibleNode DescribeWindow(Window& window) {
         node.children.push_back(window_system::AccessibleIdOf(*child));
     }
     if (window.kind == WindowKind::PopupMenu && window.popup.menu != nullptr) {
-        for (std::size_t index = 0; index < window.popup.menu->items.size(); ++index) {
+        for (std::size_t index = 0; index < ExposedItems(*window.popup.menu); ++index) {
             if (!IsSeparator(window.popup.menu->items[index])) {
                 node.children.push_back(window_system::AccessibleIdOf(window, window_system::kFirstItemPart + index));
             }

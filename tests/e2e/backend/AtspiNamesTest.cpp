@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/backend/atspi/AtspiNames.h"
 
@@ -20,7 +21,8 @@ TEST(AtspiNames, StatesLandInTheirWordsAndEnabledIsAlsoSensitive) {
     // enabled 8, focused 12, sensitive 24; read-only is 43, bit 11 of the second word.
     EXPECT_EQ(words[0], (1u << 8) | (1u << 12) | (1u << 24));
     EXPECT_EQ(words[1], 1u << 11);
-    EXPECT_EQ(atspi::StateNames(kAccessibleEnabled), (std::vector<const char*>{"enabled", "sensitive"}));
+    const std::vector<const char*> names = atspi::StateNames(kAccessibleEnabled);
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.end()), (std::vector<std::string>{"enabled", "sensitive"}));
 }
 
 TEST(AtspiNames, OffsetsCountCharactersNotBytes) {
