@@ -13,7 +13,9 @@
 
 // Input and window events, in the pixels of a top-level window's framebuffer.
 struct BackendEvent {
-    enum class Type { MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, Text, Close, FocusIn, FocusOut, Expose };
+    // EndSession: the program must end now, saving what it keeps, as the session does at a log-out
+    // or shutdown: a terminating signal came, or the display went away.
+    enum class Type { MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, Text, Close, FocusIn, FocusOut, Expose, EndSession };
     enum Modifier : unsigned { Shift = 1, Control = 2, Alt = 4 };
     Type type = Type::MouseMove;
     int surface = 0;       // which top-level window
