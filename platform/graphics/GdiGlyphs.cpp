@@ -51,7 +51,6 @@ std::int64_t MulFix(std::int64_t a, std::int64_t b) {
 std::int64_t DivFix(std::int64_t a, std::int64_t b) {
     return ((a << 16) + b / 2) / b;
 }
-std::int64_t PixRound(std::int64_t value) { return (value + 32) & ~std::int64_t{63}; }
 std::int64_t PixCeil(std::int64_t value) { return (value + 63) & ~std::int64_t{63}; }
 std::int64_t PixFloor(std::int64_t value) { return value & ~std::int64_t{63}; }
 
@@ -77,8 +76,8 @@ Face::Face(std::span<const unsigned char> fontFile, const wchar_t* familyName, b
         return;
     }
     m_handles->previous = SelectObject(m_handles->dc, m_handles->font);
-    // The cell as FreeType sizes it from 'head' and 'hhea': TrueType fonts with integer scaling
-    // (bit 3 of head.flags) round both ends, other fonts grow the cell outward.
+    // The cell as FreeType sizes it from 'head' and 'hhea': the scaled ascender rounded up to a
+    // whole pixel and the descender down, which GDI's own text metrics do not do alike.
     std::uint8_t head[54] = {};
     std::uint8_t hhea[36] = {};
     if (GetFontData(m_handles->dc, TableTag('h', 'e', 'a', 'd'), 0, head, sizeof(head)) != sizeof(head) ||
@@ -86,16 +85,14 @@ Face::Face(std::span<const unsigned char> fontFile, const wchar_t* familyName, b
         return;
     }
     const std::int64_t unitsPerEm = BigEndian(head + 18, 2);
-    const bool integerScaling = (BigEndian(head + 16, 2) & 8) != 0;
     const std::int64_t ascender = static_cast<std::int16_t>(BigEndian(hhea + 4, 2));
     const std::int64_t descender = static_cast<std::int16_t>(BigEndian(hhea + 6, 2));
     if (unitsPerEm == 0) {
         return;
     }
     const std::int64_t scale = DivFix(static_cast<std::int64_t>(pixelSize) << 6, unitsPerEm);
-    const std::int64_t top = integerScaling ? PixRound(MulFix(ascender, scale)) : PixCeil(MulFix(ascender, scale));
-    const std::int64_t bottom =
-        integerScaling ? PixRound(MulFix(descender, scale)) : PixFloor(MulFix(descender, scale));
+    const std::int64_t top = PixCeil(MulFix(ascender, scale));
+    const std::int64_t bottom = PixFloor(MulFix(descender, scale));
     m_ascent = static_cast<int>((top + 63) >> 6);
     m_descent = static_cast<int>((-bottom + 63) >> 6);
 }
