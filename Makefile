@@ -5,10 +5,11 @@ BUILD ?= build
 CMAKE_FLAGS ?=
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
+WINDOWS_TEST_BUILD ?= build-windows
 FUZZ_SECONDS ?= 60
 VALGRIND_STRESS_STEPS ?= 2000
 
-.PHONY: all build deps play-deps run test deb clean test-sanitize test-valgrind fuzz
+.PHONY: all build deps play-deps run test deb clean test-sanitize test-valgrind fuzz test-windows
 
 # The game alone needs neither GoogleTest nor Google Benchmark; every other build has both, so a
 # build folder that `make run` configured gets its tests back at the next `make` or `make test`.
@@ -35,6 +36,11 @@ run: play-deps
 test: deps
 	$(MAKE) build
 	ctest --test-dir $(BUILD) --output-on-failure -j2
+
+# The test suites cross-built for Windows with mingw-w64 and run under wine (README, "Windows").
+test-windows:
+	scripts/install-deps.sh windows
+	scripts/test-windows.sh $(WINDOWS_TEST_BUILD)
 
 # pyatnashki_<version>_<arch>.deb (and its debug symbols) in the folder above this one, where
 # dpkg-buildpackage always puts them.
@@ -71,4 +77,4 @@ fuzz: deps
 		-print_final_stats=1 $(FUZZ_BUILD)/settings-corpus tests/fuzz/settings-corpus
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WINDOWS_TEST_BUILD)

@@ -25,10 +25,17 @@ std::size_t SkipDigits(const std::string& text, std::size_t index) {
 }
 
 // The decimal point is '.' whatever locale the display's input method has set.
-locale_t ClassicLocale() {
-    static const locale_t classic = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return classic;
+#ifdef _WIN32
+double ParseClassicNumber(const char* text) {
+    static const _locale_t classic = _create_locale(LC_ALL, "C");
+    return _strtod_l(text, nullptr, classic);
 }
+#else
+double ParseClassicNumber(const char* text) {
+    static const locale_t classic = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return strtod_l(text, nullptr, classic);
+}
+#endif
 
 }  // namespace
 
@@ -67,7 +74,7 @@ std::optional<int> LeadingNumber(const CString& text) {
         }
     }
     const std::string number = bytes.substr(start, index - start);
-    const double value = strtod_l(number.c_str(), nullptr, ClassicLocale());
+    const double value = ParseClassicNumber(number.c_str());
     if (value >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) {
         return std::numeric_limits<std::int32_t>::max();
     }

@@ -7,6 +7,10 @@
 
 void CGameDlg::LoadRecord() {
     m_recordPaths = RecordsFile::CandidatePaths();
+#ifdef _WIN32
+    // A player of the classic program keeps the record kept there; it is saved in the roaming folder from now on.
+    RecordsFile::TakeOverClassicRecord(m_recordPaths[0], RecordsFile::ClassicPlaces());
+#endif
     // Where no path can be read or created, no record stands and the first won game sets one.
     m_nRecordTime = RecordsFile::kNoRecord;
     m_nRecordMoves = RecordsFile::kNoRecord;

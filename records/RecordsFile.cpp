@@ -81,7 +81,7 @@ bool RecordsFile::Create(const std::string& path, const Lines& lines) {
     if (path.empty()) {
         return false;
     }
-    const std::filesystem::path target(path);
+    const std::filesystem::path target = PathFromUtf8(path);
     CreateFolderPath(target.parent_path());
     return CreateFileReplacing(target, Bytes(lines)) != FALSE;
 }
@@ -92,9 +92,11 @@ CString RecordsFile::SaveFailureMessage(const std::string& path, int error) {
     case ENOSPC:
         reason = "на диске не осталось места";
         break;
+#ifdef EDQUOT  // Windows tells a full quota as a full disk
     case EDQUOT:
         reason = "кончилась твоя дисковая квота";
         break;
+#endif
     case EFBIG:
         reason = "файл стал бы слишком большим";
         break;

@@ -3,6 +3,10 @@
 
 #include <array>
 #include <string>
+#ifdef _WIN32
+#include <filesystem>
+#include <vector>
+#endif
 
 #include "platform/base/CString.h"
 #include "platform/classlib/CStdioFile.h"
@@ -34,4 +38,12 @@ public:
     static bool Create(const std::string& path, const Lines& lines);
     // What the player is told when a record could not be written to `path` (errno `error`).
     static CString SaveFailureMessage(const std::string& path, int error);
+#ifdef _WIN32
+    // Where the classic program kept its record: C:\WINDOWS, C:\WINNT and C:\Program Files, and
+    // each of them in the player's VirtualStore, where Windows redirected the writes.
+    static std::vector<std::filesystem::path> ClassicPlaces();
+    // When `path` holds no records file yet and one of `places` holds one, that record becomes the
+    // content of `path` (its folder made); the classic file is only read. True when it was taken.
+    static bool TakeOverClassicRecord(const std::string& path, const std::vector<std::filesystem::path>& places);
+#endif
 };

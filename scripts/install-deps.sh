@@ -1,11 +1,12 @@
 #!/bin/sh
 # Installs the Debian packages pyatnashki needs, only those missing: `play` (the default) what
 # building and playing the game need, `deb` adds what building its Debian package needs, `test`
-# adds everything the tests, the proofs under stress and the package checks use.
+# adds everything the tests, the proofs under stress and the package checks use, `windows` what
+# cross-building for Windows and testing under wine need.
 set -eu
 
 usage() {
-    echo "usage: $0 [play|deb|test]" >&2
+    echo "usage: $0 [play|deb|test|windows]" >&2
     exit 2
 }
 
@@ -23,10 +24,17 @@ test="libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils x11-apps
 dbus-daemon clang libclang-rt-dev valgrind lintian appstream desktop-file-utils at-spi2-core python3-pyatspi \
 x11-xkb-utils libxtst6"
 
+# To build for Windows and test there: the mingw-w64 cross compiler with posix threads, the
+# font the program carries (fonts-liberation2), GoogleTest's sources to build for Windows, the
+# installer's and the icon's tools, and wine to run the result.
+windows="g++-mingw-w64-x86-64-posix cmake ninja-build make fonts-liberation2 googletest nsis icoutils \
+wine wine64"
+
 case "${1:-play}" in
     play) packages=$play ;;
     deb) packages="$play $deb" ;;
     test) packages="$play $deb $test" ;;
+    windows) packages=$windows ;;
     *) usage ;;
 esac
 

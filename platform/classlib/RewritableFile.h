@@ -1,7 +1,9 @@
 // RewritableFile: an existing file rewritten whole, safely against crashes, links and other copies.
 #pragma once
 
+#ifndef _WIN32
 #include <sys/types.h>
+#endif
 
 #include <cstddef>
 #include <filesystem>
@@ -33,20 +35,26 @@ public:
     // lets a file be made, a fresh file with the old one's mode is renamed over it, so a crash leaves
     // the old content or the new, whole; else the file is rewritten in place. FALSE on failure.
     BOOL Replace(const std::string& bytes);
-    // The errno of the last failure.
+    // The errno of the last failure (on Windows, the errno that names the system's error).
     int Error() const { return m_error; }
     void Close();
 
 private:
+#ifndef _WIN32
     Status OpenLocked();
     BOOL ReplaceInPlace(const std::string& bytes);
+#endif
 
-    int m_descriptor = -1;
     std::string m_realPath;
+    int m_error = 0;
+#ifdef _WIN32
+    void* m_handle = nullptr;  // the file, locked; a HANDLE, kept opaque so that no header sees <windows.h>
+#else
+    int m_descriptor = -1;
     mode_t m_mode = 0;
     uid_t m_owner = 0;
     gid_t m_group = 0;
-    int m_error = 0;
+#endif
 };
 
 // The system calls through which RewritableFile touches the disk. Tests put their own in place to

@@ -6,16 +6,31 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/windowing/WinTypes.h"
+
+// The game keeps paths as UTF-8 strings; on Windows a path made straight from a narrow string
+// would read it in the ANSI code page and lose every Cyrillic letter, so it goes through this.
+inline std::filesystem::path PathFromUtf8(std::string_view utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
 
 // The calendar time in whole seconds, as time() gives it; virtual in tests.
 std::time_t GetCalendarTime();
 
 // Folders, from the environment of the process (XDG base directories, HOME, else the account's
-// entry); always absolute, or empty when no absolute one is known.
+// entry), always absolute or empty when no absolute one is known; on Windows both are the
+// roaming application data folder (%APPDATA%) that the shell names.
 std::filesystem::path GetUserDataFolder();    // $XDG_DATA_HOME or ~/.local/share
 std::filesystem::path GetUserConfigFolder();  // $XDG_CONFIG_HOME or ~/.config
+#ifdef _WIN32
+// The local application data folder (%LOCALAPPDATA%), where Windows kept the writes it redirected.
+std::filesystem::path GetLocalDataFolder();
+// Tests give the process folders of their own in place of the shell's: the roaming and local
+// application data folders. Empty paths give the shell's back.
+void RedirectApplicationDataFolders(const std::filesystem::path& roaming, const std::filesystem::path& local);
+#endif
 std::filesystem::path GetExecutableFolder();
 std::filesystem::path GetCurrentFolder();     // empty when it cannot be found
 
@@ -39,4 +54,4 @@ std::optional<std::string> ReadSmallRegularFile(const std::filesystem::path& fil
 // Asks the desktop session to log the user off, politely, without waiting for its answer; FALSE
 // when the request could not be sent. A refused or unanswered request is followed by nothing.
 BOOL ExitWindowsEx(UINT flags, DWORD reason);
-inline constexpr UINT EWX_LOGOFF = 0;
+inline constexpr UINT EWX_LOGOFF = 0;  // the value of the system's own constant

@@ -7,14 +7,11 @@
 #include <iterator>
 #include <string>
 
+#include "../support/PrivateFolder.h"
+
 class TempFolder {
 public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pyatnashki-base-graphics-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) {
-            m_path = pattern;
-        }
-    }
+    TempFolder() : m_path(MakePrivateFolder("pyatnashki-base-graphics")) {}
     ~TempFolder() {
         std::error_code ignored;
         std::filesystem::remove_all(m_path, ignored);

@@ -3,6 +3,7 @@
 #include "HeadlessSession.h"
 
 #include "HarnessText.h"
+#include "PrivateFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "platform/windowing/MenuBar.h"
 #include "platform/base/Png.h"
 #include "platform/windowing/Window.h"
+#include "platform/classlib/System.h"
 
 namespace {
 
@@ -21,11 +23,9 @@ namespace {
 constexpr int kPumpLimit = 1000000;
 
 std::filesystem::path MakePrivateRoot() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pyatnashki-test-XXXXXX").string();
-    const char* made = mkdtemp(pattern.data());
-    if (made == nullptr) {
-        ADD_FAILURE() << "cannot make a private folder for the test under " << pattern;
-        return {};
+    std::filesystem::path made = MakePrivateFolder("pyatnashki-test");
+    if (made.empty()) {
+        ADD_FAILURE() << "cannot make a private folder for the test under " << std::filesystem::temp_directory_path();
     }
     return made;
 }
@@ -59,6 +59,15 @@ HeadlessSession::HeadlessSession(SessionOptions options) : m_options(std::move(o
 
     m_root = MakePrivateRoot();
     m_home = m_root / "home";
+#ifdef _WIN32
+    // Windows keeps settings and records in one folder, the roaming application data.
+    m_dataHome = m_root / "roaming";
+    m_configHome = m_dataHome;
+    for (const auto& folder : {m_home, m_dataHome, m_root / "local"}) {
+        std::filesystem::create_directories(folder);
+    }
+    RedirectApplicationDataFolders(m_dataHome, m_root / "local");
+#else
     m_dataHome = m_root / "data";
     m_configHome = m_root / "config";
     for (const auto& folder : {m_home, m_dataHome, m_configHome}) {
@@ -75,6 +84,7 @@ HeadlessSession::HeadlessSession(SessionOptions options) : m_options(std::move(o
         m_savedEnvironment.push_back(saved);
         setenv(name, value.c_str(), 1);
     }
+#endif
 
     WindowSystem& system = WindowSystem::Current();
     system.messageBoxObserver = [this](const MessageBoxRecord& record) { m_messageBoxes.push_back(record); };
@@ -91,6 +101,9 @@ HeadlessSession::~HeadlessSession() {
         RemoveResourceTable(*table);
     }
     m_ownApplication.reset();
+#ifdef _WIN32
+    RedirectApplicationDataFolders({}, {});
+#else
     for (const SavedVariable& saved : m_savedEnvironment) {
         if (saved.wasSet) {
             setenv(saved.name.c_str(), saved.value.c_str(), 1);
@@ -98,6 +111,7 @@ HeadlessSession::~HeadlessSession() {
             unsetenv(saved.name.c_str());
         }
     }
+#endif
     if (!m_root.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(m_root, ignored);
