@@ -75,7 +75,7 @@ Window* WindowSystem::KeyboardTarget() const {
 void WindowSystem::HandleEvent(const BackendEvent& event) {
     using Type = BackendEvent::Type;
     if (event.type != Type::Close && event.type != Type::Expose && event.type != Type::FocusIn &&
-        event.type != Type::FocusOut) {
+        event.type != Type::FocusOut && event.type != Type::SystemCommand) {
         modifiers = event.modifiers;
     }
     if (event.type == Type::MouseMove || event.type == Type::MouseDown || event.type == Type::MouseUp) {
@@ -102,6 +102,11 @@ void WindowSystem::HandleEvent(const BackendEvent& event) {
         break;
     case Type::Close:
         HandleClose(event);
+        break;
+    case Type::SystemCommand:
+        if (Window* topLevel = TopLevelBySurface(event.surface); topLevel != nullptr && topLevel->IsEnabled()) {
+            window_system::Send(topLevel, WM_SYSCOMMAND, event.command, 0);
+        }
         break;
     case Type::FocusIn:
         if (Window* topLevel = TopLevelBySurface(event.surface); topLevel != nullptr && topLevel->IsEnabled()) {
