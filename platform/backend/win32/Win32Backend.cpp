@@ -78,7 +78,9 @@ int Win32Backend::CreateSurface(const SurfaceDescription& description) {
     spec.height = description.height;
     spec.caption = description.decorated;
     spec.closeBox = description.closeBox;
-    spec.minimizeBox = description.minimizeBox;
+    // The application's main window has a task bar button, and on Windows such a window can be
+    // minimised from its caption too, whatever its template says.
+    spec.minimizeBox = description.minimizeBox || (description.decorated && !description.dialog);
     spec.dialog = description.dialog;
     spec.owner = description.owner;
     const int surface = m_desktop->CreateWindowFor(spec);

@@ -248,9 +248,6 @@ std::optional<Event> Desktop::Wait(std::optional<std::uint64_t> deadline) {
 void Desktop::Pump() {
     if (m_pumpFiber == nullptr) {
         m_mainFiber = ConvertThreadToFiberEx(nullptr, FIBER_FLAG_FLOAT_SWITCH);
-        if (m_mainFiber == nullptr && GetLastError() == ERROR_ALREADY_FIBER) {
-            m_mainFiber = GetCurrentFiber();
-        }
         if (m_mainFiber != nullptr) {
             m_pumpFiber = CreateFiberEx(64 * 1024, 1024 * 1024, FIBER_FLAG_FLOAT_SWITCH, PumpMain, this);
         }
@@ -260,7 +257,9 @@ void Desktop::Pump() {
         DispatchWaiting();  // without fibers the clock stands still in the system's loops
         return;
     }
+    m_onPumpFiber = true;
     SwitchToFiber(m_pumpFiber);
+    m_onPumpFiber = false;
 }
 
 void __stdcall Desktop::PumpMain(void* desktop) {
@@ -291,7 +290,7 @@ void Desktop::OnSystemLoopTimer(void* window) {
     KillTimer(static_cast<HWND>(window), kSystemLoopTimer);
     // Only from the pump, inside the system's loop: the window system runs its due timers and
     // paints, and its next wait comes back here.
-    if (m_systemLoops > 0 && m_pumpFiber != nullptr && GetCurrentFiber() == m_pumpFiber) {
+    if (m_systemLoops > 0 && m_pumpFiber != nullptr && m_onPumpFiber) {
         m_pumpInsideLoop = true;
         SwitchToFiber(m_mainFiber);
     }

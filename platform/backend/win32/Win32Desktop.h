@@ -137,6 +137,7 @@ private:
     void* m_pumpFiber = nullptr;
     int m_systemLoops = 0;
     bool m_pumpInsideLoop = false;  // the pump last came back from inside a loop of the system's
+    bool m_onPumpFiber = false;     // the pump's fiber runs, not the window system's
     void* m_systemLoopWindow = nullptr;
 };
 
