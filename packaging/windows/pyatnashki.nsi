@@ -1,7 +1,8 @@
 ; The installer of pyatnashki for Windows: for the player alone, without administrator rights.
 ; makensis -DVERSION=1.1 -DDIST=<folder with pyatnashki.exe and the notices> -DICON=<pyatnashki.ico>
 ;          -DOUTFILE=<pyatnashki-1.1-setup.exe> pyatnashki.nsi
-Unicode true
+; A 64-bit installer for a 64-bit program: it runs where the program runs, and needs no 32-bit layer.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 
 !include "MUI2.nsh"
