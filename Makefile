@@ -36,6 +36,14 @@ test: deps
 	$(MAKE) build
 	ctest --test-dir $(BUILD) --output-on-failure -j2
 
+# The Windows program, its zip and its installer in build-windows/dist/ (README, "Windows").
+WINDOWS_BUILD ?= build-windows
+.PHONY: windows
+windows:
+	scripts/install-deps.sh windows
+	cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+	cmake --build $(WINDOWS_BUILD) --target pyatnashki windows_dist
+
 # pyatnashki_<version>_<arch>.deb (and its debug symbols) in the folder above this one, where
 # dpkg-buildpackage always puts them.
 deb:
