@@ -41,12 +41,13 @@ class WinePyatnashki(measure.Pyatnashki):
 
     def start_playing(self, bench, launched):
         # Without a window manager wine leaves the keyboard where it was: a click in the name's edit takes it.
+        prompt = measure.wait_until(lambda: bench.xdotool("search", "--onlyvisible", "--classname", "pyatnashki"),
+                                    20, "the name prompt")[0]
         time.sleep(1)
-        bench.xdotool("mousemove", "--window", str(launched.window), "120", "52", "click", "1")
+        bench.xdotool("mousemove", "--window", prompt, "120", "52", "click", "1")
         bench.xdotool("type", "--delay", "50", "Bench")
         bench.xdotool("key", "Return")
-        window = int(measure.wait_until(lambda: bench.xdotool("search", "--onlyvisible", "--all", "--classname",
-                                                              "pyatnashki", "--name", "^Game$"),
+        window = int(measure.wait_until(lambda: bench.xdotool("search", "--onlyvisible", "--name", "^Game$"),
                                         20, "the main window")[0])
         bench.xdotool("key", "--window", str(window), "F2")
         self.menu = 19

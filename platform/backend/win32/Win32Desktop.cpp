@@ -218,11 +218,20 @@ void Desktop::DispatchWaiting() {
 }
 
 std::optional<Event> Desktop::Wait(std::optional<std::uint64_t> deadline) {
+    // The window system looks several times without waiting between two sleeps; each look at the
+    // queue is a call into the system (a round trip to the server under wine). Within the
+    // millisecond of a look that found nothing, another finds nothing new that the next sleep
+    // would not wake for at once.
+    if (deadline && m_systemLoops == 0 && m_events.empty() && Milliseconds() >= *deadline &&
+        m_quietAt == Milliseconds()) {
+        return std::nullopt;
+    }
     for (;;) {
         if (m_systemLoops > 0) {
             ArmSystemLoopTimer(deadline);
         }
         Pump();
+        m_quietAt = m_events.empty() ? Milliseconds() : kNever;
         if (!m_events.empty()) {
             Event next = std::move(m_events.front());
             m_events.pop_front();

@@ -138,6 +138,8 @@ private:
     int m_systemLoops = 0;
     bool m_pumpInsideLoop = false;  // the pump last came back from inside a loop of the system's
     bool m_onPumpFiber = false;     // the pump's fiber runs, not the window system's
+    static constexpr std::uint64_t kNever = ~std::uint64_t{0};
+    std::uint64_t m_quietAt = kNever;  // the millisecond at which the queue was last found empty
     void* m_systemLoopWindow = nullptr;
 };
 
