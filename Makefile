@@ -42,6 +42,14 @@ test-windows:
 	scripts/install-deps.sh windows
 	scripts/test-windows.sh $(WINDOWS_TEST_BUILD)
 
+# The Windows program, its zip and its installer in build-windows/dist/ (README, "Windows").
+WINDOWS_BUILD ?= build-windows
+.PHONY: windows
+windows:
+	scripts/install-deps.sh windows
+	cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+	cmake --build $(WINDOWS_BUILD) --target pyatnashki windows_dist
+
 # pyatnashki_<version>_<arch>.deb (and its debug symbols) in the folder above this one, where
 # dpkg-buildpackage always puts them.
 deb:

@@ -6,7 +6,11 @@
 
 #include "app/GameApp.h"
 #include "app/Settings.h"
+#ifdef _WIN32
+#include "platform/backend/win32/Win32Backend.h"
+#else
 #include "platform/backend/x11/X11Backend.h"
+#endif
 #include "platform/base/Png.h"
 #include "platform/base/Scale.h"
 #include "platform/classlib/CDialog.h"
@@ -49,7 +53,11 @@ std::vector<Image> DesktopIcons() {
 
 // The one place that names a backend: the program's real windows.
 std::unique_ptr<Backend> OpenBackend(const BackendOptions& options, std::string& error) {
+#ifdef _WIN32
+    return Win32Backend::Open(options, error);
+#else
     return X11Backend::Open(options, error);
+#endif
 }
 
 }  // namespace

@@ -15,7 +15,11 @@
 struct BackendEvent {
     // EndSession: the program must end now, saving what it keeps, as the session does at a log-out
     // or shutdown: a terminating signal came, or the display went away.
-    enum class Type { MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, Text, Close, FocusIn, FocusOut, Expose, EndSession };
+    // SystemCommand: an item the application added to a system menu of the desktop's own was
+    // chosen (see Backend::HasSystemMenu); its id is in `command`.
+    enum class Type {
+        MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, Text, Close, FocusIn, FocusOut, Expose, EndSession, SystemCommand
+    };
     enum Modifier : unsigned { Shift = 1, Control = 2, Alt = 4 };
     Type type = Type::MouseMove;
     int surface = 0;       // which top-level window
@@ -25,6 +29,16 @@ struct BackendEvent {
     UINT key = 0;          // KeyDown, KeyUp: a virtual-key code (VK_...)
     unsigned modifiers = 0;
     std::string text;      // Text: UTF-8 typed by the user
+    UINT command = 0;      // SystemCommand
+};
+
+// An entry of a window's system menu as the window system keeps it: the desktop's own commands
+// (SC_...) and what the application appended.
+struct SystemMenuItem {
+    UINT id = 0;
+    std::string text;      // UTF-8, & before the mnemonic
+    bool separator = false;
+    bool grayed = false;
 };
 
 struct SurfaceDescription {
@@ -84,10 +98,19 @@ public:
     virtual void MoveSurface(int surface, int x, int y) = 0;
     virtual void SetSurfaceTitle(int surface, const std::string& title) = 0;
     // Shows the part `damage` of the framebuffer (same size as the surface); a present of
-    // several rectangles calls this once for each.
+    // several rectangles calls this once for each. The window system keeps the framebuffer
+    // alive and of its size for as long as the surface exists, so a backend may show it again
+    // when the desktop asks (an exposure) without a present.
     virtual void Present(int surface, const Image& framebuffer, const RECT& damage) = 0;
     // Where the surface's framebuffer top-left is on the screen (the window manager may move it).
     virtual POINT SurfaceOrigin(int surface) = 0;
+    // Whether the desktop gives each captioned window a system menu of its own (the caption's
+    // menu on Windows). Then the window system neither draws nor opens one: it hands the backend
+    // the items it keeps, and the items the application added come back as SystemCommand.
+    virtual bool HasSystemMenu() { return false; }
+    virtual void SetSystemMenu(int surface, const std::vector<SystemMenuItem>& items) { (void)surface; (void)items; }
+    // Opens the desktop's system menu of a surface, as Alt+Space does.
+    virtual void OpenSystemMenu(int surface) { (void)surface; }
 
     // Waits for the next event until `deadline` (NowMilliseconds); nothing at the deadline.
     // With no deadline it waits for as long as it takes.

@@ -48,6 +48,7 @@ BOOL CMenu::AppendMenu(UINT flags, UINT_PTR id, LPCTSTR text) {
     item.id = static_cast<UINT>(id);
     item.flags = flags;
     m_hMenu->items.push_back(std::move(item));
+    window_system::MenuChanged(*m_hMenu);
     return TRUE;
 }
 
@@ -58,6 +59,7 @@ UINT CMenu::EnableMenuItem(UINT id, UINT enable) {
     }
     const UINT previous = item->flags & (MF_GRAYED | MF_DISABLED);
     item->flags = (item->flags & ~(MF_GRAYED | MF_DISABLED)) | (enable & (MF_GRAYED | MF_DISABLED));
+    window_system::MenuChanged(*m_hMenu);
     return previous;
 }
 

@@ -79,7 +79,7 @@ void WindowSystem::HandleEvent(const BackendEvent& event) {
         return;
     }
     if (event.type != Type::Close && event.type != Type::Expose && event.type != Type::FocusIn &&
-        event.type != Type::FocusOut) {
+        event.type != Type::FocusOut && event.type != Type::SystemCommand) {
         modifiers = event.modifiers;
     }
     if (event.type == Type::MouseMove || event.type == Type::MouseDown || event.type == Type::MouseUp) {
@@ -106,6 +106,11 @@ void WindowSystem::HandleEvent(const BackendEvent& event) {
         break;
     case Type::Close:
         HandleClose(event);
+        break;
+    case Type::SystemCommand:
+        if (Window* topLevel = TopLevelBySurface(event.surface); topLevel != nullptr && topLevel->IsEnabled()) {
+            window_system::Send(topLevel, WM_SYSCOMMAND, event.command, 0);
+        }
         break;
     case Type::FocusIn:
         if (Window* topLevel = TopLevelBySurface(event.surface); topLevel != nullptr && topLevel->IsEnabled()) {

@@ -1,8 +1,10 @@
 // Menus of the window system: building them from templates, finding items, system menus.
 #include "platform/windowing/Menu.h"
 
+#include "platform/backend/Backend.h"
 #include "platform/base/Resources.h"
 #include "platform/windowing/Window.h"
+#include "platform/windowing/WindowSystem.h"
 
 namespace {
 
@@ -74,10 +76,38 @@ Menu* SystemMenu(Window& window) {
     }
     if (root.top->systemMenu == nullptr) {
         root.top->systemMenu = MakeSystemMenu();
+        root.top->systemMenu->systemMenuOf = &root;
     }
     return root.top->systemMenu.get();
 }
 
-void ResetSystemMenu(Window& window) { window.Root()->top->systemMenu.reset(); }
+void ResetSystemMenu(Window& window) {
+    window.Root()->top->systemMenu.reset();
+    if (Menu* fresh = SystemMenu(window)) {
+        MenuChanged(*fresh);
+    }
+}
+
+bool DrawsSystemMenu(const Window& topLevel) {
+    return (topLevel.style & WS_SYSMENU) != 0 && !WindowSystem::Current().GetBackend().HasSystemMenu();
+}
+
+void MenuChanged(Menu& menu) {
+    Window* window = menu.systemMenuOf;
+    if (window == nullptr || !IsAlive(window) || window->top->surface == 0) {
+        return;
+    }
+    Backend& backend = WindowSystem::Current().GetBackend();
+    if (!backend.HasSystemMenu()) {
+        return;
+    }
+    std::vector<SystemMenuItem> items;
+    items.reserve(menu.items.size());
+    for (const MenuItem& item : menu.items) {
+        items.push_back(SystemMenuItem{item.id, item.text.ToUtf8(), (item.flags & MF_SEPARATOR) != 0,
+                                       (item.flags & (MF_GRAYED | MF_DISABLED)) != 0});
+    }
+    backend.SetSystemMenu(window->top->surface, items);
+}
 
 }  // namespace window_system

@@ -20,6 +20,7 @@ struct MenuItem {
 class Menu {
 public:
     std::vector<MenuItem> items;
+    Window* systemMenuOf = nullptr;  // the top-level window whose system menu this is
 };
 
 // The item with command `id` anywhere in `menu` and its popups; nullptr when there is none.
@@ -33,6 +34,12 @@ namespace window_system {
 Menu* SystemMenu(Window& window);
 // Drops the system menu, so that the next request makes it anew.
 void ResetSystemMenu(Window& window);
+// Whether the window system draws and opens the window's system menu itself: the window has
+// one, and the backend gives windows no system menu of their own.
+bool DrawsSystemMenu(const Window& topLevel);
+// Tells a backend with system menus of its own what a window's system menu now holds; called
+// when the window gets its surface and whenever an item of the menu changes.
+void MenuChanged(Menu& menu);
 }  // namespace window_system
 
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/backend/Backend.h"
 #include "platform/base/Scale.h"
 #include "platform/graphics/ClassicLook.h"
 #include "platform/graphics/ControlText.h"
@@ -30,7 +31,7 @@ int ItemPadding() { return scale::Pixels(kItemPaddingAtOne); }
     return topLevel.top->menuBar.get();
 }
 
-bool HasSystemIcon(const Window& topLevel) { return (topLevel.style & WS_SYSMENU) != 0; }
+bool HasSystemIcon(const Window& topLevel) { return window_system::DrawsSystemMenu(topLevel); }
 
 RECT BarRect(const Window& topLevel) {
     const RECT insets = window_system::EdgeInsets(topLevel);
@@ -201,6 +202,13 @@ bool HandlePress(Window& topLevel, POINT framebufferPoint) {
 }
 
 void OpenSystemMenu(Window& topLevel) {
+    Backend& backend = WindowSystem::Current().GetBackend();
+    if (backend.HasSystemMenu()) {
+        if (topLevel.top->surface != 0) {
+            backend.OpenSystemMenu(topLevel.top->surface);
+        }
+        return;
+    }
     if (Height(topLevel) != 0) {
         OpenMenuBarItem(topLevel, kSystemItem);
         return;

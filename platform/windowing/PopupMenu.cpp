@@ -104,7 +104,7 @@ private:
 
     // The next item of the bar to the left or right, the system icon counting as the first.
     int NeighbourOnBar(int direction) const {
-        const bool system = (m_bar->style & WS_SYSMENU) != 0;
+        const bool system = window_system::DrawsSystemMenu(*m_bar);
         const int first = system ? menu_bar::kSystemItem : 0;
         const int count = menu_bar::ItemCount(*m_bar) - first;
         return first + ((m_barItem - first + direction) % count + count) % count;

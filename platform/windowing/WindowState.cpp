@@ -4,6 +4,7 @@
 
 #include "platform/backend/Backend.h"
 #include "platform/windowing/AccessibleTree.h"
+#include "platform/windowing/Menu.h"
 #include "platform/windowing/Window.h"
 #include "platform/windowing/WindowSystem.h"
 
@@ -120,6 +121,9 @@ void Show(Window& window, bool visible) {
                 description.owner = window.owner != nullptr ? window.owner->Root()->top->surface : 0;
                 description.icon = window.top->bigIcon != nullptr ? window.top->bigIcon : window.top->smallIcon;
                 window.top->surface = backend.CreateSurface(description);
+                if (Menu* systemMenu = (window.style & WS_SYSMENU) != 0 ? SystemMenu(window) : nullptr) {
+                    MenuChanged(*systemMenu);
+                }
             }
             Invalidate(&window, nullptr, true);
             backend.ShowSurface(window.top->surface, true);

@@ -40,6 +40,9 @@ public:
     std::string ClipboardText() override { return m_clipboard; }
     void SetClipboardText(const std::string& utf8) override { m_clipboard = utf8; }
     bool RequestLogOff() override;
+    bool HasSystemMenu() override { return m_offersSystemMenus; }
+    void SetSystemMenu(int surface, const std::vector<SystemMenuItem>& items) override { m_systemMenus[surface] = items; }
+    void OpenSystemMenu(int surface) override { m_systemMenuOpenings.push_back(surface); }
 
     // --- The clocks ------------------------------------------------------------------------
     void SetNow(std::uint64_t milliseconds) { m_now = milliseconds; }
@@ -88,6 +91,16 @@ public:
         m_modalIdleHandler = std::move(handler);
     }
     int LogOffRequests() const { return m_logOffRequests; }
+
+    // --- A desktop whose windows have system menus of their own, as on Windows -------------
+    void OfferSystemMenus(bool offer) { m_offersSystemMenus = offer; }
+    // What the window system last put into a surface's system menu; empty when nothing.
+    std::vector<SystemMenuItem> SystemMenuOf(int surface) const {
+        const auto found = m_systemMenus.find(surface);
+        return found != m_systemMenus.end() ? found->second : std::vector<SystemMenuItem>{};
+    }
+    // The surfaces whose system menu the window system asked to open, in order.
+    const std::vector<int>& SystemMenuOpenings() const { return m_systemMenuOpenings; }
     void SetLogOffResult(bool accepted) { m_logOffAccepted = accepted; }
 
 private:
@@ -112,5 +125,8 @@ private:
     std::vector<PresentedPart> m_presents;
     bool m_recordingPresents = false;
     int m_logOffRequests = 0;
+    bool m_offersSystemMenus = false;
+    std::map<int, std::vector<SystemMenuItem>> m_systemMenus;
+    std::vector<int> m_systemMenuOpenings;
     bool m_logOffAccepted = true;
 };

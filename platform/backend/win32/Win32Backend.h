@@ -1,0 +1,62 @@
+// The backend for Windows: each surface a real top-level window, real input, real time.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backend/Backend.h"
+
+namespace win32 {
+class Desktop;
+}
+
+class Win32Backend : public Backend {
+public:
+    // Registers the window class; nullptr and a one-line `error` when the desktop refuses.
+    static std::unique_ptr<Win32Backend> Open(const BackendOptions& options, std::string& error);
+    ~Win32Backend() override;
+    Win32Backend(const Win32Backend&) = delete;
+    Win32Backend& operator=(const Win32Backend&) = delete;
+
+    // --- Clocks ----------------------------------------------------------------------------
+    std::uint64_t NowMilliseconds() override;
+    std::time_t CalendarTime() override;
+
+    // --- The screen and its density --------------------------------------------------------
+    SIZE ScreenSize() override;
+    // The primary monitor less the task bar.
+    RECT WorkArea() override;
+    double ScaleFactor() override { return m_scaleFactor; }
+    double RequestedScaleFactor() override { return m_requestedScale; }
+    void SetScaleFactor(double factor) override { m_scaleFactor = factor; }
+    // The system's frame around the main window at the monitor's density.
+    RECT FrameAllowance() override;
+    void SetApplicationIcons(std::vector<Image> icons) override { m_applicationIcons = std::move(icons); }
+
+    // --- Surfaces --------------------------------------------------------------------------
+    int CreateSurface(const SurfaceDescription& description) override;
+    void DestroySurface(int surface) override;
+    void ShowSurface(int surface, bool visible) override;
+    void MoveSurface(int surface, int x, int y) override;
+    void SetSurfaceTitle(int surface, const std::string& title) override;
+    void Present(int surface, const Image& framebuffer, const RECT& damage) override;
+    POINT SurfaceOrigin(int surface) override;
+    bool HasSystemMenu() override { return true; }
+    void SetSystemMenu(int surface, const std::vector<SystemMenuItem>& items) override;
+    void OpenSystemMenu(int surface) override;
+
+    // --- Input, clipboard, session ---------------------------------------------------------
+    std::optional<BackendEvent> WaitEvent(std::optional<std::uint64_t> deadline) override;
+    std::string ClipboardText() override;
+    void SetClipboardText(const std::string& utf8) override;
+    bool RequestLogOff() override;
+
+private:
+    Win32Backend(std::unique_ptr<win32::Desktop> desktop, double scale);
+
+    std::unique_ptr<win32::Desktop> m_desktop;
+    double m_requestedScale;
+    double m_scaleFactor;
+    std::vector<Image> m_applicationIcons;
+};

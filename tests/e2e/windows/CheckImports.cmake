@@ -1,0 +1,26 @@
+# Fails when pyatnashki.exe imports a DLL that not every Windows 10 and 11 has: the program is
+# linked static, so its import table names only the system's own libraries.
+# cmake -DOBJDUMP=<x86_64-w64-mingw32-objdump> -DPROGRAM=<pyatnashki.exe> -P CheckImports.cmake
+cmake_minimum_required(VERSION 3.25)
+set(system_dlls advapi32 comctl32 comdlg32 gdi32 kernel32 msvcrt ole32 oleaut32 shcore shell32 shlwapi
+    user32 uxtheme version windowscodecs)
+execute_process(COMMAND ${OBJDUMP} -p ${PROGRAM} OUTPUT_VARIABLE table RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${OBJDUMP} could not read ${PROGRAM}")
+endif()
+string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${table}")
+if(NOT imports)
+    message(FATAL_ERROR "${PROGRAM} has no import table")
+endif()
+set(foreign "")
+foreach(line IN LISTS imports)
+    string(REGEX REPLACE "DLL Name: ([^\n ]+)\\.[dD][lL][lL].*" "\\1" name "${line}")
+    string(TOLOWER "${name}" name)
+    if(NOT name IN_LIST system_dlls AND NOT name MATCHES "^api-ms-win-")
+        list(APPEND foreign ${name})
+    endif()
+endforeach()
+if(foreign)
+    message(FATAL_ERROR "${PROGRAM} needs DLLs that Windows does not bring: ${foreign}")
+endif()
+message(STATUS "${PROGRAM} imports only system DLLs: ${imports}")

@@ -1,0 +1,317 @@
+#!/usr/bin/env python3
+"""Plays the real pyatnashki.exe under wine in a private Xvfb and wine prefix, as a player would:
+a Cyrillic name typed with a Russian layout, a deal, slides, a won game whose record is saved in
+code page 1251; compares its main window with the Linux build's; installs and uninstalls it."""
+
+import argparse
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from play_in_xvfb import (SKIP, TILE_HEIGHT, TILE_LEFT, TILE_TOP, TILE_WIDTH, BOARD,  # noqa: E402
+                          Failure, Session, die_with_parent, wait_until)
+
+MENU_HEIGHT = 19        # the menu bar drawn at the top of the main window's client area
+NAME = "Вася"
+UNLOCK_CODE = "GolemWakesNow"
+UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\pyatnashki"
+
+
+def units(value, horizontal):
+    """Dialog units to client pixels at factor 1 (base units 6 x 13), rounded as the game does."""
+    base, per = (6, 4) if horizontal else (13, 8)
+    return (value * base * 2 + per) // (per * 2)
+
+
+def centre(x, y, width, height):
+    """The centre of a control of the main template, in the main window's client pixels."""
+    return (units(x, True) + units(width, True) // 2,
+            MENU_HEIGHT + units(y, False) + units(height, False) // 2)
+
+
+PASSWORD_EDIT = centre(15, 313, 90, 16)
+UNLOCK_BUTTON = centre(37, 332, 43, 17)
+AUTO_ASSEMBLY_BUTTON = centre(37, 277, 60, 22)
+
+
+class WineSession(Session):
+    """A private X server, a private wine prefix with its own persistent wineserver, and the game."""
+
+    def __init__(self, game):
+        super().__init__(game, game)
+        self.wine_env = None
+        self.game_name = os.path.splitext(os.path.basename(game))[0]
+
+    def __enter__(self):
+        super().__enter__()
+        env = dict(self.env)
+        env.update(WINEPREFIX=os.path.join(self.folder, "prefix"), WINEDEBUG="-all",
+                   WINEDLLOVERRIDES="mscoree=;mshtml=")
+        self.wine_env = env
+        subprocess.run(["wineboot", "--init"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       timeout=300, check=True)
+        # One server for every start: a program then starts in a fraction of a second.
+        subprocess.Popen(["wineserver", "--persistent"], env=env, stdout=subprocess.DEVNULL,
+                         stderr=subprocess.DEVNULL).wait(timeout=30)
+        # Two layouts, as a Russian player has them; xdotool types the Cyrillic letters through the second.
+        subprocess.run(["setxkbmap", "-display", self.display, "us,ru"], env=env, timeout=10, check=True)
+        return self
+
+    def __exit__(self, *exception):
+        if self.wine_env is not None:
+            subprocess.run(["wineserver", "--kill"], env=self.wine_env, timeout=30)
+        return super().__exit__(*exception)
+
+    def roaming(self, *parts):
+        users = os.path.join(self.wine_env["WINEPREFIX"], "drive_c", "users")
+        user = next(name for name in os.listdir(users) if name != "Public")
+        return os.path.join(users, user, "AppData", *parts)
+
+    def start_game(self, executable=None):
+        with open(self.log_path, "wb") as log:
+            self.game = subprocess.Popen(["wine", executable or self.game_path], env=self.wine_env,
+                                         cwd=self.folder, stdout=log, stderr=subprocess.STDOUT,
+                                         preexec_fn=die_with_parent)
+
+    def wine(self, *arguments, timeout=120):
+        return subprocess.run(["wine", *arguments], env=self.wine_env, capture_output=True, timeout=timeout)
+
+    def game_windows(self):
+        """The game's visible windows, by the class wine gives them: the executable's name."""
+        return self.visible_windows("--classname", self.game_name)
+
+
+class WineWalkthrough:
+    def __init__(self, session, linux_game):
+        self.session = session
+        self.linux_game = linux_game
+        self.window = 0
+
+    def step(self, text):
+        print(f"[{time.strftime('%H:%M:%S')}] {text}", flush=True)
+
+    def board(self):
+        left, top, right, bottom = BOARD
+        return self.session.screenshot(self.window).region(left, top + MENU_HEIGHT, right, bottom + MENU_HEIGHT)
+
+    def settled(self, board):
+        def still():
+            nonlocal board
+            now = self.board()
+            if now == board:
+                return now
+            board = now
+            return None
+        return wait_until(still, 3, "the board to stop changing", interval=0.1)
+
+    def wait_for_board_change(self, before, timeout, what):
+        return self.settled(wait_until(lambda: (lambda now: now if now != before else None)(self.board()),
+                                       timeout, what, interval=0.1))
+
+    def click(self, point):
+        self.session.xdotool("mousemove", "--window", str(self.window), str(point[0]), str(point[1]), "click", "1")
+
+    def answer_box(self, keys, what):
+        """Waits for a message box over the main window and answers it with `keys`."""
+        box = wait_until(lambda: [w for w in self.session.game_windows() if w != self.window], 10, what)[0]
+        for key in keys:
+            self.session.xdotool("key", "--window", str(box), key)
+            time.sleep(0.2)
+        wait_until(lambda: box not in self.session.game_windows(), 10, f"{what} to close")
+
+    def run(self):
+        session = self.session
+        self.step("start pyatnashki.exe and type a Cyrillic name with the Russian layout")
+        session.start_game()
+        prompt = wait_until(session.game_windows, 60, "the name prompt")[0]
+        time.sleep(1)
+        session.xdotool("mousemove", "--window", str(prompt), "120", "52", "click", "1")
+        # The first key after a change of layout can be spent on the change: one to spare, taken back.
+        session.xdotool("type", "--delay", "100", "в")
+        session.xdotool("key", "--delay", "100", "BackSpace", "BackSpace")
+        session.xdotool("type", "--delay", "100", NAME)
+        session.xdotool("key", "Return")
+
+        self.step("the main window shows")
+        self.window = wait_until(lambda: session.visible_windows("--name", "^Game$"), 20, "the main window")[0]
+        width, height = session.geometry(self.window)
+        if (width, height) != (620, 601):
+            raise Failure(f"the main window's client area is {width} x {height}, not 620 x 601 at factor 1")
+        if self.linux_game:
+            self.compare_with_linux()
+
+        self.step("F2 deals a game")
+        session.xdotool("mousemove", "--window", str(self.window), "200", "580", "click", "1")
+        ordered = self.settled(self.board())
+        session.xdotool("key", "F2")
+        self.wait_for_board_change(ordered, 10, "F2 to deal the tiles")
+
+        self.step("a click slides a tile beside the empty place")
+        self.slide_a_tile()
+
+        self.step("the unlock code enables the auto-assembly")
+        self.click(PASSWORD_EDIT)
+        session.xdotool("type", "--delay", "60", UNLOCK_CODE)
+        self.click(UNLOCK_BUTTON)
+        self.answer_box(["Return"], "the message that the code was right")
+
+        self.step("the auto-assembly wins the game: congratulation, new record, no further game")
+        self.click(AUTO_ASSEMBLY_BUTTON)
+        self.answer_box(["Return"], "the congratulation")
+        self.answer_box(["Return"], "the new record")
+        self.answer_box(["Tab", "space"], "the question whether to play again")
+
+        self.step("F3 while idle ends the program")
+        session.xdotool("key", "--window", str(self.window), "F3")
+        try:
+            status = session.game.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            raise Failure("the program did not end on F3 while idle") from None
+        if status != 0:
+            raise Failure(f"the program ended with status {status}:\n{session.game_log()}")
+        self.check_record()
+        self.install_and_uninstall()
+
+    def slide_a_tile(self):
+        for row in range(4):
+            for column in range(4):
+                x = TILE_LEFT + column * TILE_WIDTH + TILE_WIDTH // 2
+                y = MENU_HEIGHT + TILE_TOP + row * TILE_HEIGHT + TILE_HEIGHT // 2
+                before = self.board()
+                self.click((x, y))
+                try:
+                    self.wait_for_board_change(before, 1.5, "a slide")
+                    return
+                except Failure:
+                    continue
+        raise Failure("no click on any tile changed the board")
+
+    def check_record(self):
+        self.step("RecordGame.gms in the roaming folder: six lines in code page 1251, CR LF between them")
+        path = self.session.roaming("Roaming", "pyatnashki", "RecordGame.gms")
+        if not os.path.isfile(path):
+            raise Failure(f"no records file at {path}")
+        with open(path, "rb") as records:
+            data = records.read()
+        lines = data.split(b"\r\n")
+        expected = [NAME, " за ", None, "секунд ", None, "ходов "]
+        if len(lines) != 6 or b"\n" in data.replace(b"\r\n", b""):
+            raise Failure(f"the records file is not six lines ending in CR LF: {data!r}")
+        for line, want in zip(lines, expected):
+            if want is not None and line != want.encode("cp1251"):
+                raise Failure(f"the records file holds {line!r} where {want.encode('cp1251')!r} belongs: {data!r}")
+        if not lines[2].rstrip().isdigit() or not lines[4].rstrip().isdigit():
+            raise Failure(f"the record's time and moves are not numbers: {data!r}")
+
+    def compare_with_linux(self):
+        """The main window drawn by the Linux build at factor 1 and by wine: the same pixels, but for
+        the menu bar, where the Linux build draws the system menu's icon that Windows has in the frame."""
+        self.step("the main window next to the Linux build's: the same pixels below the menu bar")
+        time.sleep(1.5)  # the first tick has written the clock in both
+        windows = self.session.screenshot(self.window)
+        env = dict(self.session.env)
+        env["XDG_DATA_HOME"] = os.path.join(self.session.folder, "linux-data")
+        linux = subprocess.Popen([self.linux_game], env=env, cwd=self.session.folder, stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL, preexec_fn=die_with_parent)
+        try:
+            prompt = wait_until(lambda: self.session.visible_windows("--pid", str(linux.pid)), 15, "the Linux prompt")[0]
+            wait_until(lambda: self.session.focused_window() == prompt, 5, "the Linux prompt's keyboard")
+            self.session.xdotool("type", "--delay", "100", NAME)
+            self.session.xdotool("key", "Return")
+            main = wait_until(lambda: [w for w in self.session.visible_windows("--all", "--pid", str(linux.pid), "--name", "^Game$")],
+                              15, "the Linux main window")[0]
+            # The picture once it is there and holds still.
+            shots = []
+
+            def drawn_and_still():
+                shots.append(self.session.screenshot(main).region(0, 0, 620, 601))
+                return len(shots) > 1 and shots[-1] == shots[-2] and shots[-1].count(0) < len(shots[-1]) // 2
+            wait_until(drawn_and_still, 15, "the Linux main window's picture", interval=0.5)
+            reference = self.session.screenshot(main)
+        finally:
+            os.killpg(linux.pid, signal.SIGTERM)
+            linux.wait(timeout=10)
+        width, height = 620, 601
+        differing = []
+        for y in range(MENU_HEIGHT, height):
+            ours = windows.region(0, y, width, y + 1)
+            theirs = reference.region(0, y, width, y + 1)
+            if ours != theirs:
+                differing.extend(x for x in range(width) if ours[4 * x:4 * x + 3] != theirs[4 * x:4 * x + 3])
+        if differing:
+            windows.save_png(os.path.abspath("e2e-windows-main.png"))
+            reference.save_png(os.path.abspath("e2e-linux-main.png"))
+            raise Failure(f"{len(differing)} pixels below the menu bar differ from the Linux build's "
+                          "(both pictures saved beside the failure shot)")
+
+    def install_and_uninstall(self):
+        installer = self.session.installer
+        if installer is None:
+            return
+        session = self.session
+        self.step("the installer installs silently: program, Start-menu shortcut, Apps & features entry")
+        result = session.wine(installer, "/S")
+        if result.returncode != 0:
+            raise Failure(f"the installer ended with {result.returncode}")
+        folder = session.roaming("Local", "Programs", "pyatnashki")
+        program = os.path.join(folder, "pyatnashki.exe")
+        shortcut = session.roaming("Roaming", "Microsoft", "Windows", "Start Menu", "Programs", "Pyatnashki.lnk")
+        for path in (program, os.path.join(folder, "uninstall.exe"), shortcut):
+            if not os.path.isfile(path):
+                raise Failure(f"the installer left no {path}")
+        entry = session.wine("reg", "query", UNINSTALL_KEY).stdout.decode(errors="replace")
+        for value in ("DisplayName", "DisplayIcon", "DisplayVersion", "Publisher", "EstimatedSize",
+                      "UninstallString", "QuietUninstallString"):
+            if value not in entry:
+                raise Failure(f"the uninstall entry lacks {value}:\n{entry}")
+
+        self.step("the uninstaller removes the program silently and keeps the player's record")
+        session.wine(os.path.join(folder, "uninstall.exe"), "/S")
+        wait_until(lambda: not os.path.exists(program), 30, "the uninstaller to remove the program", interval=0.5)
+        wait_until(lambda: not os.path.exists(shortcut), 10, "the shortcut to go", interval=0.5)
+        if not os.path.isfile(session.roaming("Roaming", "pyatnashki", "RecordGame.gms")):
+            raise Failure("the uninstaller took the player's records with it")
+        if session.wine("reg", "query", UNINSTALL_KEY).returncode == 0:
+            raise Failure("the uninstall entry is still there")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--game", required=True, help="pyatnashki.exe")
+    parser.add_argument("--installer", help="pyatnashki-<version>-setup.exe, installed and uninstalled at the end")
+    parser.add_argument("--linux-game", help="the Linux build's pyatnashki, to compare the main window with")
+    parser.add_argument("--failure-shot", default="e2e-windows-failure.png")
+    arguments = parser.parse_args()
+    for tool in ("Xvfb", "xdotool", "xwd", "setxkbmap", "wine", "wineboot", "wineserver"):
+        if shutil.which(tool) is None:
+            print(f"SKIP: {tool} is not installed (scripts/install-deps.sh windows installs it)")
+            return SKIP
+    for signal_number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        signal.signal(signal_number, lambda number, frame: sys.exit(128 + number))
+    linux_game = arguments.linux_game if arguments.linux_game and os.access(arguments.linux_game, os.X_OK) else None
+    if arguments.linux_game and linux_game is None:
+        print(f"note: no Linux build at {arguments.linux_game}; the main window is not compared with it")
+    with WineSession(arguments.game) as session:
+        session.installer = os.path.abspath(arguments.installer) if arguments.installer else None
+        try:
+            WineWalkthrough(session, linux_game).run()
+        except Failure as failure:
+            print(f"FAILED: {failure}", flush=True)
+            try:
+                session.screenshot().save_png(arguments.failure_shot)
+                print(f"the screen is in {os.path.abspath(arguments.failure_shot)}")
+            except (subprocess.SubprocessError, Failure, OSError):
+                pass
+            if session.game is not None and os.path.exists(session.log_path):
+                print(session.game_log())
+            return 1
+    print("PASSED")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
