@@ -1,5 +1,6 @@
 // pyatnashki: opens the display and runs the game in real windows.
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,6 +8,9 @@
 #include "app/GameApp.h"
 #include "app/Settings.h"
 #include "platform/backend/x11/X11Backend.h"
+#ifdef PYATNASHKI_WAYLAND_BACKEND
+#include "platform/backend/wayland/WaylandBackend.h"
+#endif
 #include "platform/base/Png.h"
 #include "platform/base/Scale.h"
 #include "platform/classlib/CDialog.h"
@@ -47,8 +51,31 @@ std::vector<Image> DesktopIcons() {
     return icons;
 }
 
-// The one place that names a backend: the program's real windows.
+// The one place that names a backend: the program's real windows. On a Wayland desktop its own
+// windows; X11 elsewhere, and where the Wayland display cannot be used. PYATNASHKI_BACKEND=x11
+// or =wayland chooses one and nothing else.
 std::unique_ptr<Backend> OpenBackend(const BackendOptions& options, std::string& error) {
+    const char* forced = std::getenv("PYATNASHKI_BACKEND");
+    const std::string choice = forced != nullptr ? forced : "";
+    if (!choice.empty() && choice != "x11" && choice != "wayland") {
+        error = "PYATNASHKI_BACKEND is \"" + choice + "\"; it may be x11 or wayland";
+        return nullptr;
+    }
+#ifdef PYATNASHKI_WAYLAND_BACKEND
+    const bool waylandDesktop = std::getenv("WAYLAND_DISPLAY") != nullptr || std::getenv("WAYLAND_SOCKET") != nullptr;
+    if (choice == "wayland" || (choice.empty() && waylandDesktop)) {
+        std::unique_ptr<Backend> backend = WaylandBackend::Open(options, error);
+        if (backend || choice == "wayland") {
+            return backend;
+        }
+        std::fprintf(stderr, "pyatnashki: %s; trying X11\n", error.c_str());
+    }
+#else
+    if (choice == "wayland") {
+        error = "this build has no Wayland backend";
+        return nullptr;
+    }
+#endif
     return X11Backend::Open(options, error);
 }
 

@@ -10,16 +10,18 @@ usage() {
 }
 
 # To build the game and to run it (fonts-liberation2 is the face it draws with; libsystemd-dev
-# gives the headers of the D-Bus library that log-off loads at run time).
+# gives the headers of the D-Bus library that log-off loads at run time; the Wayland libraries,
+# the protocols' XML and wayland-scanner give the native Wayland windows).
 play="g++ cmake ninja-build pkg-config make libx11-dev libfreetype-dev libfontconfig-dev \
-libsystemd-dev libpng-dev fonts-liberation2"
+libsystemd-dev libpng-dev fonts-liberation2 libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev"
 # To build the Debian package.
 deb="debhelper dpkg-dev"
 # To test: the suites and benchmarks, the private X server and bus, the real program driven in
 # it and a window manager around it, the fuzzer's and sanitizers' runtimes, memcheck, and the
 # checks of the package; the accessibility bus and a screen reader's client library.
 test="libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils x11-apps openbox python3 \
-dbus-daemon clang libclang-rt-dev valgrind lintian appstream desktop-file-utils at-spi2-core python3-pyatspi"
+dbus-daemon clang libclang-rt-dev valgrind lintian appstream desktop-file-utils at-spi2-core python3-pyatspi \
+sway wtype grim"
 
 case "${1:-play}" in
     play) packages=$play ;;

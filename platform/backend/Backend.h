@@ -38,6 +38,7 @@ struct SurfaceDescription {
     bool minimizeBox = false;
     bool dialog = false;   // a dialog or message box rather than an application's main window
     int owner = 0;         // the surface this one is transient for; 0 for none
+    bool popup = false;    // a menu dropped from its owner at (x, y): it goes when a click lands elsewhere
     const Image* icon = nullptr;
 };
 

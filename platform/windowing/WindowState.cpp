@@ -118,6 +118,7 @@ void Show(Window& window, bool visible) {
                 description.minimizeBox = (window.style & WS_MINIMIZEBOX) != 0;
                 description.dialog = window.kind == WindowKind::Dialog && (window.exStyle & WS_EX_APPWINDOW) == 0;
                 description.owner = window.owner != nullptr ? window.owner->Root()->top->surface : 0;
+                description.popup = window.kind == WindowKind::PopupMenu;
                 description.icon = window.top->bigIcon != nullptr ? window.top->bigIcon : window.top->smallIcon;
                 window.top->surface = backend.CreateSurface(description);
             }
