@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/backend/atspi/AtspiBridge.h"
 #include "platform/backend/logoff/LogOff.h"
 #include "platform/backend/wayland/WaylandClipboard.h"
 #include "platform/backend/wayland/WaylandContext.h"
@@ -29,6 +30,18 @@ constexpr std::uint32_t kSeatVersion = 5;
 constexpr std::uint32_t kOutputVersion = 2;
 constexpr std::uint32_t kShellVersion = 4;
 constexpr std::uint32_t kDataDeviceVersion = 3;
+
+// `timeout` (milliseconds, -1 for none) shortened to a moment on the monotonic clock in microseconds.
+int TimeoutUntil(int timeout, std::optional<std::uint64_t> microseconds) {
+    if (!microseconds) {
+        return timeout;
+    }
+    const std::uint64_t now = MonotonicMilliseconds() * 1000u;
+    const int until = *microseconds <= now
+                          ? 0
+                          : static_cast<int>(std::min<std::uint64_t>((*microseconds - now + 999u) / 1000u, INT_MAX));
+    return timeout < 0 ? until : std::min(timeout, until);
+}
 
 template <typename Proxy>
 Proxy* Bind(wl_registry* registry, std::uint32_t name, const wl_interface* interface, std::uint32_t offered,
@@ -146,6 +159,7 @@ std::unique_ptr<WaylandBackend> WaylandBackend::Open(const BackendOptions& optio
 WaylandBackend::WaylandBackend(std::unique_ptr<WaylandContext> context) : m_context(std::move(context)) {}
 
 WaylandBackend::~WaylandBackend() {
+    m_accessibility.reset();
     m_surfaces.clear();
     m_clipboard.reset();
     m_keyboard.reset();
@@ -320,8 +334,18 @@ POINT WaylandBackend::SurfaceOrigin(int surface) {
             return next;
         }
         CommitSurfaces();
+        if (StartAccessibilityOnce()) {
+            continue;
+        }
         const int timeout = Timeout(deadline);
-        if (!ReadConnection(timeout)) {
+        pollfd others[2] = {{-1, 0, 0}, {-1, 0, 0}};
+        if (m_logOff) {
+            others[0] = {m_logOff->Descriptor(), m_logOff->Events(), 0};
+        }
+        if (m_accessibility) {
+            others[1] = {m_accessibility->Descriptor(), m_accessibility->Events(), 0};
+        }
+        if (!ReadConnection(timeout, others)) {
             // The compositor is gone, and the desktop with it: nothing is left to show the game on.
             std::fprintf(stderr, "pyatnashki: the Wayland display closed the connection\n");
             std::exit(1);
@@ -331,6 +355,16 @@ POINT WaylandBackend::SurfaceOrigin(int surface) {
         }
         if (m_logOff && m_logOff->Process()) {
             m_logOff.reset();
+        }
+        if (m_accessibility) {
+            // A screen reader's request may have posted work (a click) to the window system's
+            // loop, which runs only once the wait returns.
+            const AtspiBridge::Progress progress = m_accessibility->Process();
+            if (progress == AtspiBridge::Progress::Over) {
+                m_accessibility.reset();
+            } else if (progress == AtspiBridge::Progress::Served && context.pending.empty()) {
+                return std::nullopt;
+            }
         }
         if (context.pending.empty() && deadline && NowMilliseconds() >= *deadline) {
             return std::nullopt;
@@ -349,18 +383,15 @@ int WaylandBackend::Timeout(std::optional<std::uint64_t> deadline) {
         timeout = *wake <= now ? 0 : static_cast<int>(std::min<std::uint64_t>(*wake - now, INT_MAX));
     }
     if (m_logOff) {
-        if (const std::optional<std::uint64_t> logOffAt = m_logOff->DeadlineMicroseconds()) {
-            const std::uint64_t now = NowMilliseconds() * 1000u;
-            const int untilLogOff = *logOffAt <= now
-                                        ? 0
-                                        : static_cast<int>(std::min<std::uint64_t>((*logOffAt - now + 999u) / 1000u, INT_MAX));
-            timeout = timeout < 0 ? untilLogOff : std::min(timeout, untilLogOff);
-        }
+        timeout = TimeoutUntil(timeout, m_logOff->DeadlineMicroseconds());
+    }
+    if (m_accessibility) {
+        timeout = TimeoutUntil(timeout, m_accessibility->DeadlineMicroseconds());
     }
     return timeout;
 }
 
-[[gnu::hot]] bool WaylandBackend::ReadConnection(int timeout) {
+[[gnu::hot]] bool WaylandBackend::ReadConnection(int timeout, std::span<pollfd, 2> others) {
     wl_display* display = m_context->display;
     // Events already read but not yet handed to their listeners go first.
     while (wl_display_prepare_read(display) != 0) {
@@ -380,11 +411,8 @@ int WaylandBackend::Timeout(std::optional<std::uint64_t> deadline) {
         }
         outgoing = POLLOUT;
     }
-    pollfd descriptors[2] = {{wl_display_get_fd(display), static_cast<short>(POLLIN | outgoing), 0}, {-1, 0, 0}};
-    if (m_logOff) {
-        descriptors[1] = {m_logOff->Descriptor(), m_logOff->Events(), 0};
-    }
-    if (poll(descriptors, 2, timeout) < 0 && errno != EINTR) {
+    pollfd descriptors[3] = {{wl_display_get_fd(display), static_cast<short>(POLLIN | outgoing), 0}, others[0], others[1]};
+    if (poll(descriptors, 3, timeout) < 0 && errno != EINTR) {
         wl_display_cancel_read(display);
         return false;
     }
@@ -417,6 +445,26 @@ bool WaylandBackend::RequestLogOff() {
         m_logOff = LogOff::Start();
     }
     return m_logOff != nullptr;
+}
+
+void WaylandBackend::ServeAccessibility(AccessibleTree* tree) {
+    m_accessibleTree = tree;
+    if (tree == nullptr) {
+        m_accessibility.reset();
+    }
+}
+
+bool WaylandBackend::StartAccessibilityOnce() {
+    // After the first picture, as on X11: the bridge's milliseconds come when the player already
+    // sees the window.
+    if (m_accessibilityStarted || m_accessibleTree == nullptr ||
+        std::none_of(m_surfaces.begin(), m_surfaces.end(), [](const auto& entry) { return entry.second->IsPainted(); })) {
+        return false;
+    }
+    m_accessibilityStarted = true;
+    wl_display_flush(m_context->display);
+    m_accessibility = AtspiBridge::Start(*m_accessibleTree, m_context->applicationName);
+    return true;
 }
 
 WaylandSurface* WaylandBackend::Find(int surface) {

@@ -5,11 +5,13 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/backend/Backend.h"
 
+class AtspiBridge;
 class LogOff;
 class WaylandClipboard;
 class WaylandKeyboard;
@@ -17,6 +19,7 @@ class WaylandPointer;
 class WaylandSurface;
 struct WaylandContext;
 struct WaylandGlobalListeners;
+struct pollfd;
 
 class WaylandBackend : public Backend {
 public:
@@ -51,6 +54,7 @@ public:
     std::string ClipboardText() override;
     void SetClipboardText(const std::string& utf8) override;
     bool RequestLogOff() override;
+    void ServeAccessibility(AccessibleTree* tree) override;
 
 private:
     explicit WaylandBackend(std::unique_ptr<WaylandContext> context);
@@ -59,9 +63,12 @@ private:
     WaylandSurface* Find(int surface);
     void CommitSurfaces();
     // Reads what the compositor has sent, sleeping until `timeout` (milliseconds, -1 for ever)
-    // when nothing has come; false when the connection is lost.
-    bool ReadConnection(int timeout);
+    // when nothing has come, or until one of `others` (the log-off request, the screen readers'
+    // bus) is ready; false when the connection is lost.
+    bool ReadConnection(int timeout, std::span<pollfd, 2> others);
     int Timeout(std::optional<std::uint64_t> deadline);
+    // Starts the screen readers' bridge once something is shown; true when it did just now.
+    bool StartAccessibilityOnce();
 
     std::unique_ptr<WaylandContext> m_context;
     double m_requestedScale = 1.0;
@@ -70,6 +77,9 @@ private:
     std::unique_ptr<WaylandPointer> m_pointer;
     std::unique_ptr<WaylandClipboard> m_clipboard;
     std::unique_ptr<LogOff> m_logOff;  // a log-off request whose answer has not come yet
+    AccessibleTree* m_accessibleTree = nullptr;
+    std::unique_ptr<AtspiBridge> m_accessibility;
+    bool m_accessibilityStarted = false;
     std::map<int, std::unique_ptr<WaylandSurface>> m_surfaces;
     int m_nextSurface = 1;
 };

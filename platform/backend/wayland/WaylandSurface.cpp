@@ -303,6 +303,7 @@ void WaylandSurface::OnConfigure(void* data, xdg_surface* surface, std::uint32_t
     wl_surface_commit(m_surface);
     buffer->MarkBusy();
     m_damage.Clear();
+    m_painted = true;
 }
 
 ShmBuffer* WaylandSurface::FreeBuffer() {

@@ -41,6 +41,8 @@ public:
     bool IsShown() const { return m_xdgSurface != nullptr; }
     WaylandSurface* Parent() const { return m_parent; }
     bool IsActivated() const { return m_activated; }
+    // TRUE once a picture has gone to the compositor.
+    bool IsPainted() const { return m_painted; }
 
     // Shows the window as a toplevel (`parent` for a dialog's owner) or as a popup of `parent`,
     // placed at the description's point relative to the parent's origin; hides it again.
@@ -87,6 +89,7 @@ private:
     wl_callback* m_frameCallback = nullptr;
     bool m_configured = false;
     bool m_activated = false;
+    bool m_painted = false;
     WaylandSurface* m_parent = nullptr;  // the owner a dialog is set above or a popup drops from
     POINT m_origin{};
 
