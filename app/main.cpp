@@ -15,6 +15,7 @@
 #include "platform/base/Scale.h"
 #include "platform/classlib/CDialog.h"
 #include "platform/classlib/CWinApp.h"
+#include "platform/windowing/Caption.h"
 #include "res/EmbeddedResources.h"
 #include "res/GameResources.h"
 #include "res/resource.h"
@@ -30,9 +31,11 @@ double FittingScale(Backend& backend) {
         mainDialog = each.id == IDD_GAME_DIALOG ? &each : mainDialog;
     }
     const RECT work = backend.WorkArea();
-    const RECT frame = backend.FrameAllowance();
+    const bool drawnCaption = backend.NeedsDrawnCaption();
     return scale::LargestFitting(backend.RequestedScaleFactor(), [&](double factor) {
         scale::SetFactor(factor);
+        // A frame the window system draws grows with the factor; a desktop's is told by the backend.
+        const RECT frame = drawnCaption ? caption::FrameInsets() : backend.FrameAllowance();
         const SIZE size = CDialog::TemplateWindowSize(*mainDialog);
         return size.cx + frame.left + frame.right <= work.right - work.left &&
                size.cy + frame.top + frame.bottom <= work.bottom - work.top;

@@ -4,6 +4,7 @@
 
 #include "platform/backend/Backend.h"
 #include "platform/windowing/AccessibleTree.h"
+#include "platform/windowing/Caption.h"
 #include "platform/windowing/Window.h"
 #include "platform/windowing/WindowSystem.h"
 
@@ -20,6 +21,9 @@ namespace window_system {
     if (window.IsTopLevel()) {
         if (window.top->surface != 0) {
             WindowSystem::Current().GetBackend().SetSurfaceTitle(window.top->surface, text.ToUtf8());
+        }
+        if (caption::IsDrawn(window)) {
+            InvalidateFrame(&window);
         }
         return;
     }

@@ -245,11 +245,27 @@ RECT WaylandBackend::WorkArea() {
 
 RECT WaylandBackend::FrameAllowance() {
     if (m_context->decorationManager == nullptr) {
-        return RECT{};
+        return RECT{};  // the caption is drawn inside the framebuffer, and measured with it
     }
     // A title bar and thin borders as compositors draw them at the density asked for.
     const int border = static_cast<int>(std::lround(2 * m_requestedScale));
     return RECT{border, static_cast<int>(std::lround(28 * m_requestedScale)), border, border};
+}
+
+bool WaylandBackend::NeedsDrawnCaption() { return m_context->decorationManager == nullptr; }
+
+void WaylandBackend::BeginMove(int surface) {
+    if (WaylandSurface* window = Find(surface)) {
+        window->BeginMove();
+        wl_display_flush(m_context->display);
+    }
+}
+
+void WaylandBackend::Minimize(int surface) {
+    if (WaylandSurface* window = Find(surface)) {
+        window->Minimize();
+        wl_display_flush(m_context->display);
+    }
 }
 
 int WaylandBackend::CreateSurface(const SurfaceDescription& description) {

@@ -41,6 +41,11 @@ public:
     double ScaleFactor() override { return m_scaleFactor; }
     void SetScaleFactor(double factor) override { m_scaleFactor = factor; }
 
+    // Without server-side frames (GNOME's compositor offers none) the window system draws the caption.
+    bool NeedsDrawnCaption() override;
+    void BeginMove(int surface) override;
+    void Minimize(int surface) override;
+
     int CreateSurface(const SurfaceDescription& description) override;
     void DestroySurface(int surface) override;
     void ShowSurface(int surface, bool visible) override;

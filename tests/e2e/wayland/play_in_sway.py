@@ -30,6 +30,8 @@ UNLOCK_BUTTON = (88, 553)
 AUTO_ASSEMBLE = (100, 468)
 HELP_MENU = (132, -10)         # "?" on the menu bar, above the client area
 UNLOCK_CODE = "GolemWakesNow"
+CAPTIONED_SIZE = (626, 625)    # the main window with the drawn frame: 3 around, 18 of caption
+CLOSE_BOX = (613, 12)          # the close box's middle, from the window's top-left
 NAME = "Тестер"
 
 
@@ -159,9 +161,13 @@ class SwaySession:
             os.setgid(user.pw_gid)
             os.setuid(user.pw_uid)
 
-    def start_game(self):
+    def start_game(self, preload=None):
+        saved = dict(self.env)
+        if preload:
+            self.env["LD_PRELOAD"] = preload
         with open(self.log_path, "wb") as log:
             self.game = self.start([self.game_path], log=log)
+        self.env = saved
 
     def game_log(self):
         with open(self.log_path, "rb") as log:
@@ -202,12 +208,26 @@ class SwaySession:
     def press_key(self, key):
         subprocess.run(["wtype", "-k", key], env=self.env, timeout=10, check=True)
 
-    def click(self, x, y):
-        self.pointer.stdin.write(f"click {int(x)} {int(y)}\n")
+    def pointer_command(self, command):
+        self.pointer.stdin.write(command + "\n")
         self.pointer.stdin.flush()
         answer = self.pointer.stdout.readline().strip()
         if answer != "ok":
-            raise Failure(f"the virtual pointer did not click: {answer!r}")
+            raise Failure(f"the virtual pointer did not take {command!r}: {answer!r}")
+
+    def click(self, x, y):
+        self.pointer_command(f"click {int(x)} {int(y)}")
+
+    def drag(self, start, end):
+        self.pointer_command(f"move {int(start[0])} {int(start[1])}")
+        self.pointer_command("press")
+        # A hand takes its time: the compositor starts the move only once the game asks for it.
+        time.sleep(0.3)
+        for step in range(1, 5):
+            self.pointer_command(f"move {int(start[0] + (end[0] - start[0]) * step / 4)} "
+                                 f"{int(start[1] + (end[1] - start[1]) * step / 4)}")
+            time.sleep(0.05)
+        self.pointer_command("release")
 
     def screenshot(self, x, y, width, height):
         """The screen's pixels under a rectangle of logical pixels, at the output's scale."""
@@ -371,11 +391,66 @@ class Walkthrough:
         raise Failure("no click on any tile changed the board")
 
 
+class CaptionWalk(Walkthrough):
+    """Where the compositor draws no title bars (the game is kept from seeing sway's offer of
+    them), the game draws the classic caption: the title on the active colours, the boxes, a
+    press-and-drag that moves the window, and the close box."""
+
+    def __init__(self, session, preload):
+        super().__init__(session)
+        self.preload = preload
+
+    def run(self):
+        session = self.session
+        self.step("start the game where the compositor draws no frames")
+        session.start_game(preload=self.preload)
+        wait_until(lambda: any(window["focused"] for window in session.windows()), 15, "the name prompt")
+        session.type_text(NAME)
+        session.press_key("Return")
+        main = self.placed_window("Game")
+        wait_until(lambda: session.window_named("Game")["focused"], 5, "the main window to take the keyboard")
+
+        self.step("the caption frames the window, with the title on the active colours")
+        if (main["width"], main["height"]) != CAPTIONED_SIZE:
+            raise Failure(f"the captioned window is {main['width']}x{main['height']}, not {CAPTIONED_SIZE}")
+        scale = session.scale
+        shot = session.screenshot(main["x"], main["y"], CAPTIONED_SIZE[0], 24)
+        left = shot.pixel(3 * scale, 20 * scale)  # the bar's first column, below the icon
+        if left != bytes((10, 36, 106)):
+            raise Failure(f"the caption's left end is {tuple(left)}, not the active colour (10, 36, 106)")
+        title = sum(shot.pixel(x, y) == b"\xff\xff\xff" for y in range(3 * scale, 21 * scale)
+                    for x in range(21 * scale, 200 * scale))
+        if title < 20 * scale * scale:
+            raise Failure(f"the caption shows no title ({title} white pixels)")
+        close = shot.pixel(CLOSE_BOX[0] * scale, CLOSE_BOX[1] * scale)
+        if close != bytes((0, 0, 0)) and close != bytes((212, 208, 200)):
+            raise Failure(f"no close box at the caption's right end ({tuple(close)})")
+
+        self.step("a press-and-drag on the caption moves the window")
+        start = (main["x"] + 300, main["y"] + 10)
+        session.drag(start, (start[0] + 100, start[1] + 80))
+        moved = wait_until(lambda: (lambda now: now if (now["x"], now["y"]) != (main["x"], main["y"]) else None)(
+            session.window_named("Game")), 5, "the window to move")
+        if abs(moved["x"] - main["x"] - 100) > 4 or abs(moved["y"] - main["y"] - 80) > 4:
+            raise Failure(f"the window moved from {main['x']},{main['y']} to {moved['x']},{moved['y']}")
+
+        self.step("the close box ends the idle program")
+        session.click(moved["x"] + CLOSE_BOX[0], moved["y"] + CLOSE_BOX[1])
+        try:
+            status = session.game.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            raise Failure("the close box did not end the idle program") from None
+        if status != 0:
+            raise Failure(f"the program ended with status {status}:\n{session.game_log()}")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--game", required=True, help="the pyatnashki executable")
     parser.add_argument("--pointer", required=True, help="the virtual pointer client")
     parser.add_argument("--scale", type=int, default=1, help="the output's scale")
+    parser.add_argument("--hide-decorations", help="the library that hides the compositor's frames from the "
+                        "game: the walk then checks the caption the game draws")
     parser.add_argument("--failure-shot", default="e2e-sway-failure.png", help="where the screen goes on failure")
     arguments = parser.parse_args()
     for tool in ("sway", "swaymsg", "wtype", "grim"):
@@ -386,7 +461,10 @@ def main():
         signal.signal(signal_number, lambda number, frame: sys.exit(128 + number))
     with SwaySession(arguments.game, arguments.pointer, arguments.scale) as session:
         try:
-            Walkthrough(session).run()
+            if arguments.hide_decorations:
+                CaptionWalk(session, os.path.abspath(arguments.hide_decorations)).run()
+            else:
+                Walkthrough(session).run()
         except Failure as failure:
             print(f"FAILED: {failure}", flush=True)
             session.save_screen(arguments.failure_shot)
