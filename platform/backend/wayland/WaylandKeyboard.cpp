@@ -49,6 +49,7 @@ struct WaylandKeyboardListeners {
             return;
         }
         self->m_context.inputSerial = serial;
+        self->CompileKeymap();
         self->m_focus = window->Id();
         self->m_context.Queue(BackendEvent::Type::FocusIn, self->m_focus);
     }
@@ -118,9 +119,18 @@ void WaylandKeyboard::OnKeymap(std::uint32_t format, int descriptor, std::uint32
     if (mapped == MAP_FAILED) {
         return;
     }
-    xkb_keymap* keymap = xkb_keymap_new_from_buffer(m_xkb, static_cast<const char*>(mapped), strnlen(static_cast<const char*>(mapped), size),
-                                                    XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    m_keymapText.assign(static_cast<const char*>(mapped), strnlen(static_cast<const char*>(mapped), size));
     munmap(mapped, size);
+}
+
+void WaylandKeyboard::CompileKeymap() {
+    if (m_keymapText.empty()) {
+        return;
+    }
+    xkb_keymap* keymap = xkb_keymap_new_from_string(m_xkb, m_keymapText.c_str(), XKB_KEYMAP_FORMAT_TEXT_V1,
+                                                    XKB_KEYMAP_COMPILE_NO_FLAGS);
+    m_keymapText.clear();
+    m_keymapText.shrink_to_fit();
     if (keymap == nullptr) {
         return;  // the old map, if any, stays
     }
@@ -132,6 +142,7 @@ void WaylandKeyboard::OnKeymap(std::uint32_t format, int descriptor, std::uint32
 
 void WaylandKeyboard::OnModifiers(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked,
                                   std::uint32_t group) {
+    CompileKeymap();
     if (m_state == nullptr) {
         return;
     }
@@ -150,6 +161,7 @@ void WaylandKeyboard::OnModifiers(std::uint32_t depressed, std::uint32_t latched
 }
 
 void WaylandKeyboard::OnKey(std::uint32_t key, bool pressed, std::uint64_t now) {
+    CompileKeymap();
     if (m_state == nullptr || m_focus == 0) {
         return;
     }

@@ -34,6 +34,9 @@ public:
 private:
     friend struct WaylandKeyboardListeners;
     void OnKeymap(std::uint32_t format, int descriptor, std::uint32_t size);
+    // Compiles the keymap last sent; it waits for the first key or focus, as compiling costs
+    // milliseconds that the first picture should not wait for.
+    void CompileKeymap();
     void OnKey(std::uint32_t key, bool pressed, std::uint64_t now);
     void OnModifiers(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked, std::uint32_t group);
     // The virtual key of a key code: its symbol now, else the first level of each layout, so that
@@ -48,6 +51,7 @@ private:
     xkb_context* m_xkb = nullptr;
     xkb_keymap* m_keymap = nullptr;
     xkb_state* m_state = nullptr;
+    std::string m_keymapText;  // sent and not yet compiled
     xkb_compose_table* m_composeTable = nullptr;
     xkb_compose_state* m_compose = nullptr;
     bool m_composeLoaded = false;  // tried once, at the first key: reading the table costs milliseconds
