@@ -165,6 +165,10 @@ class SwaySession:
         saved = dict(self.env)
         if preload:
             self.env["LD_PRELOAD"] = preload
+            # A game built with AddressSanitizer wants its runtime first among the libraries; the
+            # preloaded one only filters the registry and allocates nothing the sanitizer watches.
+            sanitizer = self.env.get("ASAN_OPTIONS")
+            self.env["ASAN_OPTIONS"] = (sanitizer + ":" if sanitizer else "") + "verify_asan_link_order=0"
         with open(self.log_path, "wb") as log:
             self.game = self.start([self.game_path], log=log)
         self.env = saved
