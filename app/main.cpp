@@ -1,5 +1,6 @@
 // pyatnashki: opens the display and runs the game in real windows.
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,11 +11,15 @@
 #include "platform/backend/win32/Win32Backend.h"
 #else
 #include "platform/backend/x11/X11Backend.h"
+#ifdef PYATNASHKI_WAYLAND_BACKEND
+#include "platform/backend/wayland/WaylandBackend.h"
+#endif
 #endif
 #include "platform/base/Png.h"
 #include "platform/base/Scale.h"
 #include "platform/classlib/CDialog.h"
 #include "platform/classlib/CWinApp.h"
+#include "platform/windowing/Caption.h"
 #include "res/EmbeddedResources.h"
 #include "res/GameResources.h"
 #include "res/resource.h"
@@ -30,9 +35,11 @@ double FittingScale(Backend& backend) {
         mainDialog = each.id == IDD_GAME_DIALOG ? &each : mainDialog;
     }
     const RECT work = backend.WorkArea();
-    const RECT frame = backend.FrameAllowance();
+    const bool drawnCaption = backend.NeedsDrawnCaption();
     return scale::LargestFitting(backend.RequestedScaleFactor(), [&](double factor) {
         scale::SetFactor(factor);
+        // A frame the window system draws grows with the factor; a desktop's is told by the backend.
+        const RECT frame = drawnCaption ? caption::FrameInsets() : backend.FrameAllowance();
         const SIZE size = CDialog::TemplateWindowSize(*mainDialog);
         return size.cx + frame.left + frame.right <= work.right - work.left &&
                size.cy + frame.top + frame.bottom <= work.bottom - work.top;
@@ -51,11 +58,34 @@ std::vector<Image> DesktopIcons() {
     return icons;
 }
 
-// The one place that names a backend: the program's real windows.
+// The one place that names a backend: the program's real windows. On a Wayland desktop its own
+// windows; X11 elsewhere, and where the Wayland display cannot be used. PYATNASHKI_BACKEND=x11
+// or =wayland chooses one and nothing else.
 std::unique_ptr<Backend> OpenBackend(const BackendOptions& options, std::string& error) {
 #ifdef _WIN32
     return Win32Backend::Open(options, error);
 #else
+    const char* forced = std::getenv("PYATNASHKI_BACKEND");
+    const std::string choice = forced != nullptr ? forced : "";
+    if (!choice.empty() && choice != "x11" && choice != "wayland") {
+        error = "PYATNASHKI_BACKEND is \"" + choice + "\"; it may be x11 or wayland";
+        return nullptr;
+    }
+#ifdef PYATNASHKI_WAYLAND_BACKEND
+    const bool waylandDesktop = std::getenv("WAYLAND_DISPLAY") != nullptr || std::getenv("WAYLAND_SOCKET") != nullptr;
+    if (choice == "wayland" || (choice.empty() && waylandDesktop)) {
+        std::unique_ptr<Backend> backend = WaylandBackend::Open(options, error);
+        if (backend || choice == "wayland") {
+            return backend;
+        }
+        std::fprintf(stderr, "pyatnashki: %s; trying X11\n", error.c_str());
+    }
+#else
+    if (choice == "wayland") {
+        error = "this build has no Wayland backend";
+        return nullptr;
+    }
+#endif
     return X11Backend::Open(options, error);
 #endif
 }

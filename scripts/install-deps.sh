@@ -11,9 +11,10 @@ usage() {
 }
 
 # To build the game and to run it (fonts-liberation2 is the face it draws with; libsystemd-dev
-# gives the headers of the D-Bus library that log-off loads at run time).
+# gives the headers of the D-Bus library that log-off loads at run time; the Wayland libraries,
+# the protocols' XML and wayland-scanner give the native Wayland windows).
 play="g++ cmake ninja-build pkg-config make libx11-dev libfreetype-dev libfontconfig-dev \
-libsystemd-dev libpng-dev fonts-liberation2"
+libsystemd-dev libpng-dev fonts-liberation2 libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev"
 # To build the Debian package.
 deb="debhelper dpkg-dev"
 # To test: the suites and benchmarks, the private X server and bus, the real program driven in
@@ -22,7 +23,7 @@ deb="debhelper dpkg-dev"
 # two-layout keyboard and XTest for typing.
 test="libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils x11-apps openbox python3 \
 dbus-daemon clang libclang-rt-dev valgrind lintian appstream desktop-file-utils at-spi2-core python3-pyatspi \
-x11-xkb-utils libxtst6"
+x11-xkb-utils libxtst6 sway wtype grim"
 
 # To build for Windows and test there: the mingw-w64 cross compiler with posix threads, the
 # font the program carries (fonts-liberation2), GoogleTest's sources to build for Windows, the

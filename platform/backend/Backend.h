@@ -54,6 +54,7 @@ struct SurfaceDescription {
     bool minimizeBox = false;
     bool dialog = false;   // a dialog or message box rather than an application's main window
     int owner = 0;         // the surface this one is transient for; 0 for none
+    bool popup = false;    // a menu dropped from its owner at (x, y): it goes when a click lands elsewhere
     const Image* icon = nullptr;
 };
 
@@ -89,6 +90,13 @@ public:
     // What the desktop's frame adds around a decorated window, as far as it can be told before
     // any window is shown: nothing where the frame is drawn inside the framebuffer or not at all.
     virtual RECT FrameAllowance() { return RECT{0, 0, 0, 0}; }
+    // TRUE where the desktop draws no title bar around a decorated window (a Wayland compositor
+    // without server-side frames): the window system then draws the classic caption inside the
+    // framebuffer, and asks the backend to move and minimise the window for it.
+    virtual bool NeedsDrawnCaption() { return false; }
+    // A press on a drawn caption: the desktop moves the window with the pointer from here on.
+    virtual void BeginMove(int surface) { (void)surface; }
+    virtual void Minimize(int surface) { (void)surface; }
     // The application's icon in the sizes that docks, task bars and switchers show.
     virtual void SetApplicationIcons(std::vector<Image> icons) { (void)icons; }
     // Surfaces are top-level windows; ids start at 1.

@@ -4,6 +4,7 @@
 
 #include "platform/backend/Backend.h"
 #include "platform/base/TextEncoding.h"
+#include "platform/windowing/Caption.h"
 #include "platform/windowing/MenuBar.h"
 #include "platform/windowing/WindowSystem.h"
 
@@ -113,11 +114,18 @@ void WindowSystem::HandleEvent(const BackendEvent& event) {
         }
         break;
     case Type::FocusIn:
-        if (Window* topLevel = TopLevelBySurface(event.surface); topLevel != nullptr && topLevel->IsEnabled()) {
-            Activate(topLevel);
+        if (Window* topLevel = TopLevelBySurface(event.surface); topLevel != nullptr) {
+            caption::SetActive(*topLevel, true);
+            if (topLevel->IsEnabled()) {
+                Activate(topLevel);
+            }
         }
         break;
     case Type::FocusOut:
+        if (Window* topLevel = TopLevelBySurface(event.surface)) {
+            caption::SetActive(*topLevel, false);
+        }
+        break;
     case Type::EndSession:  // taken above
         break;
     case Type::Expose:
@@ -145,7 +153,7 @@ void WindowSystem::HandleMouse(const BackendEvent& event) {
             if (active != topLevel) {
                 Activate(topLevel);
             }
-            if (menu_bar::HandlePress(*topLevel, framebufferPoint)) {
+            if (caption::HandlePress(*topLevel, framebufferPoint) || menu_bar::HandlePress(*topLevel, framebufferPoint)) {
                 return;
             }
         }

@@ -111,6 +111,8 @@ const Image& MenuIcon(Window& topLevel) {
 
 int BarHeight() { return scale::Pixels(19); }
 
+const Image& SmallIcon(Window& topLevel) { return MenuIcon(topLevel); }
+
 [[gnu::hot]] int Height(const Window& topLevel) { return BarMenu(topLevel) != nullptr ? BarHeight() : 0; }
 
 RECT IconRect(const Window& topLevel) {

@@ -19,6 +19,8 @@ RECT ItemRect(const Window& topLevel, int index);  // framebuffer pixels; the ic
 int ItemCount(const Window& topLevel);
 // The item under a framebuffer point, kSystemItem for the icon; nothing off the bar.
 bool ItemAt(const Window& topLevel, POINT framebufferPoint, int* index);
+// The window's small icon at the size of the bar (16 pixels at factor 1): its own, or a generic one.
+const Image& SmallIcon(Window& topLevel);
 // Opens the system menu of a window: from its icon when it has a bar, else at its client's corner.
 void OpenSystemMenu(Window& topLevel);
 

@@ -3,6 +3,7 @@
 
 #include "platform/graphics/ClassicLook.h"
 #include "platform/graphics/DC.h"
+#include "platform/windowing/Caption.h"
 #include "platform/windowing/MenuBar.h"
 #include "platform/windowing/Window.h"
 
@@ -28,7 +29,9 @@ void DrawNonClient(Window& window) {
             return;
         }
     }
-    if (hasEdges) {
+    if (window.IsTopLevel() && caption::IsDrawn(window)) {
+        caption::Draw(window);
+    } else if (hasEdges) {
         CDC dc(&framebuffer, POINT{0, 0}, clip);
         RECT rect = outer;
         if ((window.exStyle & WS_EX_DLGMODALFRAME) != 0) {

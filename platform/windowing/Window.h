@@ -45,6 +45,7 @@ struct TopLevelState {
     std::vector<RECT> damage;
     bool frameInvalid = true;
     bool showFocusCues = false;  // dotted focus rectangles appear once the keyboard moved the focus
+    bool captionActive = false;  // the desktop gave the window the keyboard: a drawn caption's colours
     struct Window* lastFocus = nullptr;  // restored when the window becomes active again
 };
 

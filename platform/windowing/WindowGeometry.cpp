@@ -4,6 +4,7 @@
 #include "platform/backend/Backend.h"
 #include "platform/base/Scale.h"
 #include "platform/graphics/DC.h"
+#include "platform/windowing/Caption.h"
 #include "platform/windowing/MenuBar.h"
 #include "platform/windowing/Window.h"
 #include "platform/windowing/WindowSystem.h"
@@ -59,7 +60,9 @@ bool IsDecorated(const Window& topLevel) { return (topLevel.style & WS_CAPTION) 
 
 [[gnu::hot]] RECT EdgeInsets(const Window& window) {
     if (window.IsTopLevel() && (IsDecorated(window) || window.kind == WindowKind::PopupMenu)) {
-        return RECT{};  // the window manager draws the frame; popups draw their own
+        // The window manager draws the frame, or where it draws none the window system does;
+        // popups draw their own.
+        return caption::IsDrawn(window) ? caption::FrameInsets() : RECT{};
     }
     int width = 0;
     if ((window.exStyle & WS_EX_DLGMODALFRAME) != 0) {

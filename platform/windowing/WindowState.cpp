@@ -4,6 +4,7 @@
 
 #include "platform/backend/Backend.h"
 #include "platform/windowing/AccessibleTree.h"
+#include "platform/windowing/Caption.h"
 #include "platform/windowing/Menu.h"
 #include "platform/windowing/Window.h"
 #include "platform/windowing/WindowSystem.h"
@@ -21,6 +22,9 @@ namespace window_system {
     if (window.IsTopLevel()) {
         if (window.top->surface != 0) {
             WindowSystem::Current().GetBackend().SetSurfaceTitle(window.top->surface, text.ToUtf8());
+        }
+        if (caption::IsDrawn(window)) {
+            InvalidateFrame(&window);
         }
         return;
     }
@@ -119,6 +123,7 @@ void Show(Window& window, bool visible) {
                 description.minimizeBox = (window.style & WS_MINIMIZEBOX) != 0;
                 description.dialog = window.kind == WindowKind::Dialog && (window.exStyle & WS_EX_APPWINDOW) == 0;
                 description.owner = window.owner != nullptr ? window.owner->Root()->top->surface : 0;
+                description.popup = window.kind == WindowKind::PopupMenu;
                 description.icon = window.top->bigIcon != nullptr ? window.top->bigIcon : window.top->smallIcon;
                 window.top->surface = backend.CreateSurface(description);
                 if (Menu* systemMenu = (window.style & WS_SYSMENU) != 0 ? SystemMenu(window) : nullptr) {

@@ -103,6 +103,16 @@ public:
     const std::vector<int>& SystemMenuOpenings() const { return m_systemMenuOpenings; }
     void SetLogOffResult(bool accepted) { m_logOffAccepted = accepted; }
 
+    // --- A desktop that draws no title bars ------------------------------------------------
+    // With it, the window system draws the caption; the moves and minimisings it asks for are
+    // counted per surface.
+    void SetDrawnCaption(bool drawn) { m_drawnCaption = drawn; }
+    bool NeedsDrawnCaption() override { return m_drawnCaption; }
+    void BeginMove(int surface) override { m_moves.push_back(surface); }
+    void Minimize(int surface) override { m_minimized.push_back(surface); }
+    const std::vector<int>& Moves() const { return m_moves; }
+    const std::vector<int>& Minimized() const { return m_minimized; }
+
 private:
     SIZE ScaledScreenSize() const;
     BackendEvent MouseEvent(BackendEvent::Type type, POINT screenPoint, unsigned modifiers);
@@ -129,4 +139,7 @@ private:
     std::map<int, std::vector<SystemMenuItem>> m_systemMenus;
     std::vector<int> m_systemMenuOpenings;
     bool m_logOffAccepted = true;
+    bool m_drawnCaption = false;
+    std::vector<int> m_moves;
+    std::vector<int> m_minimized;
 };

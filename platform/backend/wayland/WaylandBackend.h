@@ -1,0 +1,90 @@
+// The backend for native Wayland windows: xdg-shell surfaces, wl_shm buffers, xkbcommon keys.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/backend/Backend.h"
+
+class AtspiBridge;
+class LogOff;
+class WaylandClipboard;
+class WaylandKeyboard;
+class WaylandPointer;
+class WaylandSurface;
+struct WaylandContext;
+struct WaylandGlobalListeners;
+struct pollfd;
+
+class WaylandBackend : public Backend {
+public:
+    // Connects to the compositor ($WAYLAND_DISPLAY); nullptr and a one-line `error` when there is
+    // none, or when it lacks what the game needs (shared memory buffers, xdg-shell).
+    static std::unique_ptr<WaylandBackend> Open(const BackendOptions& options, std::string& error);
+    ~WaylandBackend() override;
+    WaylandBackend(const WaylandBackend&) = delete;
+    WaylandBackend& operator=(const WaylandBackend&) = delete;
+
+    std::uint64_t NowMilliseconds() override;
+    std::time_t CalendarTime() override;
+    // The first output's size in its own pixels.
+    SIZE ScreenSize() override;
+    // The space the compositor says a window may have, else the output's.
+    RECT WorkArea() override;
+    RECT FrameAllowance() override;
+    double RequestedScaleFactor() override { return m_requestedScale; }
+    double ScaleFactor() override { return m_scaleFactor; }
+    void SetScaleFactor(double factor) override { m_scaleFactor = factor; }
+
+    // Without server-side frames (GNOME's compositor offers none) the window system draws the caption.
+    bool NeedsDrawnCaption() override;
+    void BeginMove(int surface) override;
+    void Minimize(int surface) override;
+
+    int CreateSurface(const SurfaceDescription& description) override;
+    void DestroySurface(int surface) override;
+    void ShowSurface(int surface, bool visible) override;
+    void MoveSurface(int surface, int x, int y) override;
+    void SetSurfaceTitle(int surface, const std::string& title) override;
+    void Present(int surface, const Image& framebuffer, const RECT& damage) override;
+    POINT SurfaceOrigin(int surface) override;
+
+    std::optional<BackendEvent> WaitEvent(std::optional<std::uint64_t> deadline) override;
+
+    std::string ClipboardText() override;
+    void SetClipboardText(const std::string& utf8) override;
+    bool RequestLogOff() override;
+    void ServeAccessibility(AccessibleTree* tree) override;
+
+private:
+    explicit WaylandBackend(std::unique_ptr<WaylandContext> context);
+    friend struct WaylandGlobalListeners;
+    void OnSeatCapabilities(std::uint32_t capabilities);
+    WaylandSurface* Find(int surface);
+    void CommitSurfaces();
+    // Reads what the compositor has sent, sleeping until `timeout` (milliseconds, -1 for ever)
+    // when nothing has come, or until one of `others` (the log-off request, the screen readers'
+    // bus) is ready; false when the connection is lost.
+    bool ReadConnection(int timeout, std::span<pollfd, 2> others);
+    int Timeout(std::optional<std::uint64_t> deadline);
+    // Starts the screen readers' bridge once something is shown; true when it did just now.
+    bool StartAccessibilityOnce();
+
+    std::unique_ptr<WaylandContext> m_context;
+    double m_requestedScale = 1.0;
+    double m_scaleFactor = 1.0;
+    std::unique_ptr<WaylandKeyboard> m_keyboard;
+    std::unique_ptr<WaylandPointer> m_pointer;
+    std::unique_ptr<WaylandClipboard> m_clipboard;
+    std::unique_ptr<LogOff> m_logOff;  // a log-off request whose answer has not come yet
+    AccessibleTree* m_accessibleTree = nullptr;
+    std::unique_ptr<AtspiBridge> m_accessibility;
+    bool m_accessibilityStarted = false;
+    std::map<int, std::unique_ptr<WaylandSurface>> m_surfaces;
+    int m_nextSurface = 1;
+};
