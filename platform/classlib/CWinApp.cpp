@@ -82,7 +82,13 @@ void AfxEnableControlContainer() {}
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* controls) { return controls != nullptr ? TRUE : FALSE; }
 
 void AfxSetExecutablePath(const char* executablePath) {
-    const std::string name = std::filesystem::path(executablePath != nullptr ? executablePath : "").filename().string();
+    const std::filesystem::path path(executablePath != nullptr ? executablePath : "");
+#ifdef _WIN32
+    // The application's name is the program's without ".exe", as Windows programs title their boxes.
+    const std::string name = path.stem().string();
+#else
+    const std::string name = path.filename().string();
+#endif
     AfxGetModuleState().executableName = CString(name);
 }
 
