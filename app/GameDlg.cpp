@@ -41,6 +41,7 @@ void CGameDlg::DoDataExchange(CDataExchange* exchange) {
 const MessageMap* CGameDlg::GetThisMessageMap() {
     static const MessageEntry entries[] = {
         OnMessage<&CGameDlg::OnSysCommand>(WM_SYSCOMMAND),
+        OnMessage<&CGameDlg::OnEndSession>(WM_ENDSESSION),
         OnMessage<&CGameDlg::OnPaint>(WM_PAINT),
         OnMessage<&CGameDlg::OnQueryDragIcon>(WM_QUERYDRAGICON),
         OnMessage<&CGameDlg::OnTimer>(WM_TIMER),

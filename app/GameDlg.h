@@ -107,6 +107,11 @@ private:
     void LoadRecord();
     void ApplyRecordRule();
     void SaveRecord();
+    // The session ends (log-out, shutdown, a signal, the display gone): the record is saved as at Exit.
+    void OnEndSession(BOOL ending);
+    enum class SaveOutcome { Saved, LeftOut, TheirsKept, Failed };
+    // Writes the record to its file; with Failed, `error` is the errno to tell the player.
+    SaveOutcome WriteRecord(int& error);
     bool TryReadRecord();
     bool TryCreateRecordsFile();
     enum class StoredRecordCheck { Unreadable, OursStands, TheirsTakenIn };

@@ -59,35 +59,60 @@ void CGameDlg::ApplyRecordRule() {
     m_nRecordTime = time;
     m_nRecordMoves = moves;
     m_strRecordHolder = m_strPlayerName;
+    // Stored before the box is shown, so that the box tells what is already true and a session
+    // that ends while it is open keeps the record.
+    int error = 0;
+    const SaveOutcome saved = WriteRecord(error);
+    if (saved == SaveOutcome::TheirsKept) {
+        return;  // another copy stored a better one meanwhile: it stands, and no congratulation
+    }
     CString message;
     message.Format("Поздравляю, %s!Ты установил новый рекорд!", m_strRecordHolder.GetString());
     AfxMessageBox(message, MB_ICONINFORMATION | MB_OK);
     m_strRecordText.Format("%s за %d секунд %d ходов", m_strPlayerName.GetString(), m_nRecordTime, m_nRecordMoves);
     UpdateData(FALSE);
-    // Saved at once, so that a session that ends without Exit keeps it too.
-    SaveRecord();
+    if (saved == SaveOutcome::Failed) {
+        ReportRecordNotSaved(error);
+    }
 }
 
 void CGameDlg::SaveRecord() {
+    int error = 0;
+    if (WriteRecord(error) == SaveOutcome::Failed) {
+        ReportRecordNotSaved(error);
+    }
+}
+
+void CGameDlg::OnEndSession(BOOL ending) {
+    if (ending) {
+        // No box can be answered any more; a save that fails leaves the file as it was.
+        int error = 0;
+        WriteRecord(error);
+    }
+}
+
+CGameDlg::SaveOutcome CGameDlg::WriteRecord(int& error) {
     RewritableFile file;
     switch (file.Open(m_pszRecordPath)) {
     case RewritableFile::Status::Missing:
     case RewritableFile::Status::WriteProtected:
-        return;  // the file must exist and be writable; otherwise the save is left out quietly
+        return SaveOutcome::LeftOut;  // the file must exist and be writable; otherwise the save is left out quietly
     case RewritableFile::Status::Failed:
-        ReportRecordNotSaved(file.Error());
-        return;
+        error = file.Error();
+        return SaveOutcome::Failed;
     case RewritableFile::Status::Open:
         break;
     }
     // Under the file's lock, so that no other copy can store a better record between this look and the write.
     if (TakeInBetterStoredRecord(file.RealPath().c_str()) == StoredRecordCheck::TheirsTakenIn) {
-        return;
+        return SaveOutcome::TheirsKept;
     }
     const RecordsFile::Lines lines = RecordsFile::RecordLines(m_strRecordHolder, m_nRecordTime, m_nRecordMoves);
     if (!file.Replace(RecordsFile::Bytes(lines))) {
-        ReportRecordNotSaved(file.Error());
+        error = file.Error();
+        return SaveOutcome::Failed;
     }
+    return SaveOutcome::Saved;
 }
 
 void CGameDlg::ReportRecordNotSaved(int error) {

@@ -42,8 +42,10 @@ StoredRecord RecordsFile::Read(CStdioFile& file) {
     record.holder = lines[0];
     const std::optional<int> time = LeadingNumber(lines[2]);
     const std::optional<int> moves = LeadingNumber(lines[4]);
-    record.time = time && moves ? *time : kNoRecord;
-    record.moves = time && moves ? *moves : kNoRecord;
+    // The game never writes a negative count, and no win could beat one: such a file holds no record.
+    const bool readable = time && moves && *time >= 0 && *moves >= 0;
+    record.time = readable ? *time : kNoRecord;
+    record.moves = readable ? *moves : kNoRecord;
     return record;
 }
 
@@ -108,6 +110,9 @@ CString RecordsFile::SaveFailureMessage(const std::string& path, int error) {
         break;
     case EIO:
         reason = "диск не смог записать данные";
+        break;
+    case EOPNOTSUPP:
+        reason = "на этом диске файл нельзя безопасно удлинить";
         break;
     default:
         break;

@@ -24,7 +24,7 @@ public:
     // In the order they are tried: the user's data folder, the executable's folder, the current folder.
     static std::array<std::string, 3> CandidatePaths();
     // Reads six lines from an open file. A line 3 or 5 without a number (such as the "?? " of a
-    // new file, or a missing line) means that no record has been set.
+    // new file, or a missing line) or with a negative one means that no record has been set.
     static StoredRecord Read(CStdioFile& file);
     static Lines NewFileLines();
     static Lines RecordLines(const CString& holder, int time, int moves);

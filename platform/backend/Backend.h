@@ -15,7 +15,12 @@
 struct BackendEvent {
     // SystemCommand: an item the application added to a system menu of the desktop's own was
     // chosen (see Backend::HasSystemMenu); its id is in `command`.
-    enum class Type { MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, Text, Close, FocusIn, FocusOut, Expose, SystemCommand };
+    // EndSession: the program must end now, saving what it keeps, as the session does at a log-out
+    // or shutdown: a terminating signal came, or the display went away.
+    enum class Type {
+        MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, Text, Close, FocusIn, FocusOut, Expose, SystemCommand,
+        EndSession
+    };
     enum Modifier : unsigned { Shift = 1, Control = 2, Alt = 4 };
     Type type = Type::MouseMove;
     int surface = 0;       // which top-level window

@@ -1,4 +1,5 @@
-// RewritableFile: lock, fresh file with an unguessable name, fsync, rename, fsync of the folder.
+// RewritableFile: lock, fresh file with an unguessable name, fsync, rename, fsync of the folder;
+// in a read-only folder, room reserved before the file is rewritten in place.
 #include "platform/classlib/RewritableFile.h"
 
 #include <dirent.h>
@@ -16,6 +17,13 @@
 #include <thread>
 
 namespace {
+
+int OpenAt(int folder, const char* name, int flags, mode_t mode) { return ::openat(folder, name, flags, mode); }
+int Fallocate(int descriptor, int mode, off_t offset, off_t length) {
+    return ::fallocate(descriptor, mode, offset, length);
+}
+
+RewritableFileCalls g_calls{OpenAt, ::pwrite, ::fsync, ::ftruncate, Fallocate, ::flock, ::renameat};
 
 // Another copy of the game holds the lock only while it writes a few lines; a lock held longer
 // than this belongs to something else, and the save gives up rather than hang the game.
@@ -46,7 +54,7 @@ private:
 
 bool WriteAll(int descriptor, std::string_view bytes, off_t offset) {
     while (!bytes.empty()) {
-        const ssize_t written = ::pwrite(descriptor, bytes.data(), bytes.size(), offset);
+        const ssize_t written = g_calls.pwrite(descriptor, bytes.data(), bytes.size(), offset);
         if (written < 0) {
             if (errno == EINTR) {
                 continue;
@@ -91,7 +99,7 @@ int CreateTemporary(int folder, const std::string& fileName, std::string& name) 
     for (int attempt = 0; attempt < 16; ++attempt) {
         name = TemporaryPrefix(fileName) + RandomSuffix() + ".tmp";
         const int descriptor =
-            ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            g_calls.openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (descriptor >= 0 || errno != EEXIST) {
             return descriptor;
         }
@@ -116,13 +124,13 @@ int WriteAndRename(int folder, const std::string& fileName, std::string_view byt
     }
     int error = 0;
     prepare(temporary.Get());
-    if (!WriteAll(temporary.Get(), bytes, 0) || ::fsync(temporary.Get()) != 0) {
+    if (!WriteAll(temporary.Get(), bytes, 0) || g_calls.fsync(temporary.Get()) != 0) {
         error = errno;
     }
     if (::close(temporary.Release()) != 0 && error == 0) {
         error = errno;
     }
-    if (error == 0 && ::renameat(folder, name.c_str(), folder, fileName.c_str()) != 0) {
+    if (error == 0 && g_calls.renameat(folder, name.c_str(), folder, fileName.c_str()) != 0) {
         error = errno;
     }
     if (error != 0) {
@@ -130,7 +138,7 @@ int WriteAndRename(int folder, const std::string& fileName, std::string_view byt
         return error;
     }
     // The rename is done; a folder that cannot be synced (some file systems refuse) changes nothing.
-    ::fsync(folder);
+    g_calls.fsync(folder);
     return 0;
 }
 
@@ -193,7 +201,7 @@ RewritableFile::Status RewritableFile::OpenLocked() {
     if (::stat(m_realPath.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return Status::Missing;
     }
-    Descriptor file(::open(m_realPath.c_str(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+    Descriptor file(g_calls.openat(AT_FDCWD, m_realPath.c_str(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0));
     if (file.Get() < 0) {
         m_error = errno;
         if (m_error == ENOENT || m_error == ELOOP) {
@@ -205,7 +213,8 @@ RewritableFile::Status RewritableFile::OpenLocked() {
         return Status::Missing;
     }
     const auto deadline = std::chrono::steady_clock::now() + kLockPatience;
-    while (::flock(file.Get(), LOCK_EX | LOCK_NB) != 0) {
+    // Exclusive: a shared lock would let two saves, or a save and a reader that locks, overlap.
+    while (g_calls.flock(file.Get(), LOCK_EX | LOCK_NB) != 0) {
         if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() > deadline) {
             m_error = errno == EINTR ? EWOULDBLOCK : errno;
             return Status::Failed;
@@ -230,7 +239,7 @@ BOOL RewritableFile::Replace(const std::string& bytes) {
     }
     const std::filesystem::path real(m_realPath);
     const std::string fileName = real.filename().string();
-    Descriptor folder(::open(real.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    Descriptor folder(g_calls.openat(AT_FDCWD, real.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
     if (folder.Get() < 0) {
         return ReplaceInPlace(bytes);
     }
@@ -255,10 +264,26 @@ BOOL RewritableFile::Replace(const std::string& bytes) {
 }
 
 BOOL RewritableFile::ReplaceInPlace(const std::string& bytes) {
-    // Written over the old bytes before the length is cut, so that a failure in the middle leaves
-    // as much of the file as it can.
-    if (!WriteAll(m_descriptor, bytes, 0) || ::ftruncate(m_descriptor, static_cast<off_t>(bytes.size())) != 0 ||
-        ::fsync(m_descriptor) != 0) {
+    // The old bytes are overwritten only once the disk has room for every new one: the blocks are
+    // reserved first (the size stays), so a full disk refuses before anything changes. The length
+    // is cut last, after the write, so a failure never leaves the file emptied.
+    const auto length = static_cast<off_t>(bytes.size());
+    if (length > 0 && g_calls.fallocate(m_descriptor, FALLOC_FL_KEEP_SIZE, 0, length) != 0) {
+        const int refusal = errno;
+        if (refusal != EOPNOTSUPP && refusal != ENOSYS) {
+            m_error = refusal;
+            return FALSE;
+        }
+        // A file system that cannot reserve: only content that fits where the old one stands is
+        // written, for it needs no new block.
+        struct stat status {};
+        if (::fstat(m_descriptor, &status) != 0 || length > status.st_size) {
+            m_error = EOPNOTSUPP;
+            return FALSE;
+        }
+    }
+    if (!WriteAll(m_descriptor, bytes, 0) || g_calls.ftruncate(m_descriptor, length) != 0 ||
+        g_calls.fsync(m_descriptor) != 0) {
         m_error = errno;
         return FALSE;
     }
@@ -273,11 +298,15 @@ void RewritableFile::Close() {
     }
 }
 
+RewritableFileCalls& RewritableFileSystemCalls() {
+    return g_calls;
+}
+
 BOOL CreateFileReplacing(const std::filesystem::path& path, const std::string& bytes, int* error) {
     int failure = ENOENT;
     if (!path.empty() && path.has_filename()) {
         const std::filesystem::path folderPath = path.has_parent_path() ? path.parent_path() : ".";
-        Descriptor folder(::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        Descriptor folder(g_calls.openat(AT_FDCWD, folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
         failure = errno;
         if (folder.Get() >= 0) {
             bool folderRefused = false;

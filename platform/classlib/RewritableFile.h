@@ -3,6 +3,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -47,6 +48,21 @@ private:
     gid_t m_group = 0;
     int m_error = 0;
 };
+
+// The system calls through which RewritableFile touches the disk. Tests put their own in place to
+// watch the order of writes, syncs and renames and the flags of each open, or to make one fail;
+// the program never changes them.
+struct RewritableFileCalls {
+    int (*openat)(int folder, const char* name, int flags, mode_t mode);
+    ssize_t (*pwrite)(int descriptor, const void* bytes, std::size_t count, off_t offset);
+    int (*fsync)(int descriptor);
+    int (*ftruncate)(int descriptor, off_t length);
+    // Linux's fallocate(2): 0 or -1 with errno, as the others.
+    int (*fallocate)(int descriptor, int mode, off_t offset, off_t length);
+    int (*flock)(int descriptor, int operation);
+    int (*renameat)(int fromFolder, const char* from, int toFolder, const char* to);
+};
+RewritableFileCalls& RewritableFileSystemCalls();
 
 // Makes `path` a new file holding `bytes`, replacing whatever stands under that name (a link
 // itself, never the file it points to), by way of a fresh file renamed into place. FALSE on failure,

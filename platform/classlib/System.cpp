@@ -18,8 +18,10 @@
 
 namespace {
 
+// Only an absolute path counts: a relative one would name a folder under wherever the program
+// happens to run.
 std::filesystem::path HomeFolder() {
-    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
+    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') {
         return home;
     }
     // Without HOME in the environment the account's entry still knows it.
@@ -28,7 +30,7 @@ std::filesystem::path HomeFolder() {
     passwd entry{};
     passwd* result = nullptr;
     if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &result) == 0 && result != nullptr &&
-        result->pw_dir != nullptr) {
+        result->pw_dir != nullptr && result->pw_dir[0] == '/') {
         return result->pw_dir;
     }
     return {};
@@ -86,9 +88,11 @@ std::filesystem::path GetCurrentFolder() {
 }
 
 bool IsSharedFolder(const std::filesystem::path& folder) {
-    // Writable by everyone, or sticky as shared folders are: another user could plant files there.
+    // Writable by everyone, sticky as shared folders are, or another user's: someone else could
+    // plant files there. The system's own folders belong to root and are trusted.
     struct stat status {};
-    return ::stat(folder.c_str(), &status) != 0 || (status.st_mode & (S_IWOTH | S_ISVTX)) != 0;
+    return ::stat(folder.c_str(), &status) != 0 || (status.st_mode & (S_IWOTH | S_ISVTX)) != 0 ||
+           (status.st_uid != ::getuid() && status.st_uid != 0);
 }
 
 BOOL CreateFolderPath(const std::filesystem::path& folder) {

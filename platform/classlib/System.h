@@ -12,13 +12,15 @@
 // The calendar time in whole seconds, as time() gives it; virtual in tests.
 std::time_t GetCalendarTime();
 
-// Folders, from the environment of the process (XDG base directories, HOME).
+// Folders, from the environment of the process (XDG base directories, HOME, else the account's
+// entry); always absolute, or empty when no absolute one is known.
 std::filesystem::path GetUserDataFolder();    // $XDG_DATA_HOME or ~/.local/share
 std::filesystem::path GetUserConfigFolder();  // $XDG_CONFIG_HOME or ~/.config
 std::filesystem::path GetExecutableFolder();
 std::filesystem::path GetCurrentFolder();     // empty when it cannot be found
 
-// A folder that other users may write to, such as /tmp: no place for the user's own files.
+// A folder that other users may write to, such as /tmp, or that belongs to another user (root
+// aside), or that cannot be looked at: no place for the user's own files.
 bool IsSharedFolder(const std::filesystem::path& folder);
 
 // Files and folders.

@@ -74,6 +74,10 @@ Window* WindowSystem::KeyboardTarget() const {
 
 void WindowSystem::HandleEvent(const BackendEvent& event) {
     using Type = BackendEvent::Type;
+    if (event.type == Type::EndSession) {
+        EndSession();  // before any popup menu's filter, which would take it for input
+        return;
+    }
     if (event.type != Type::Close && event.type != Type::Expose && event.type != Type::FocusIn &&
         event.type != Type::FocusOut && event.type != Type::SystemCommand) {
         modifiers = event.modifiers;
@@ -114,6 +118,7 @@ void WindowSystem::HandleEvent(const BackendEvent& event) {
         }
         break;
     case Type::FocusOut:
+    case Type::EndSession:  // taken above
         break;
     case Type::Expose:
         if (Window* topLevel = TopLevelBySurface(event.surface)) {
@@ -228,6 +233,30 @@ void WindowSystem::HandleText(const BackendEvent& event) {
             message.wParam = codePoint;
         }
         DispatchInput(message);
+    }
+}
+
+void WindowSystem::EndSession() {
+    if (m_sessionEnding) {
+        return;
+    }
+    m_sessionEnding = true;
+    // Every top-level window hears it once, as at a log-out, and saves what it keeps; then every
+    // modal loop ends, innermost first, and every later one ends as soon as it starts.
+    std::vector<Window*> topLevels;
+    for (const std::unique_ptr<Window>& window : m_topLevels) {
+        topLevels.push_back(window.get());
+    }
+    for (Window* window : topLevels) {
+        if (IsAlive(window)) {
+            window_system::Send(window, WM_ENDSESSION, TRUE, 0);
+        }
+    }
+    const std::vector<ModalFrame*> frames = m_modalFrames;
+    for (auto frame = frames.rbegin(); frame != frames.rend(); ++frame) {
+        if ((*frame)->forceEnd) {
+            (*frame)->forceEnd();
+        }
     }
 }
 

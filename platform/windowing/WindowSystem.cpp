@@ -207,6 +207,12 @@ std::optional<std::uint64_t> WindowSystem::NextTimerDeadline() const {
 [[gnu::hot]] void WindowSystem::RunModalLoop(ModalFrame& frame) {
     ModalFrameScope scope(*this, frame);
     while (!frame.hasEnded()) {
+        if (m_sessionEnding) {
+            if (frame.forceEnd) {
+                frame.forceEnd();
+            }
+            break;
+        }
         if (ProcessPending()) {
             continue;
         }

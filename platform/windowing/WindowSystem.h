@@ -95,6 +95,10 @@ public:
     const std::vector<ModalFrame*>& ModalFrames() const { return m_modalFrames; }
     ModalFrame* InnermostModal() const { return m_modalFrames.empty() ? nullptr : m_modalFrames.back(); }
     void HandleEvent(const BackendEvent& event);
+    // The session ends (BackendEvent::Type::EndSession): WM_ENDSESSION to every top-level window,
+    // then every modal loop ends, and from then on each new one ends at once.
+    void EndSession();
+    bool SessionEnding() const { return m_sessionEnding; }
     // Runs a message through the PreTranslateMessage chain and then to its window.
     void DispatchInput(MSG message);
 
@@ -132,6 +136,7 @@ private:
     std::vector<Timer> m_timers;
     std::vector<ModalFrame*> m_modalFrames;
     bool m_paintRequested = false;
+    bool m_sessionEnding = false;
     std::uint64_t m_lastSerial = 0;
     std::map<UINT, std::unique_ptr<AcceleratorTable>> m_accelerators;
     std::unique_ptr<WindowAccessibleTree> m_accessible;

@@ -8,6 +8,7 @@
 
 #include "TestWindow.h"
 #include "platform/classlib/CWinApp.h"
+#include "platform/windowing/WindowSystem.h"
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -169,4 +170,44 @@ TEST(ModalLoop, AModalWindowNobodyAnswersFailsTheTestAndIsClosed) {
     EXPECT_THAT(failures.GetTestPartResult(1).message(), HasSubstr("Ответ не дан"));
     EXPECT_THAT(failures.GetTestPartResult(1).message(), HasSubstr("still waits"));
     EXPECT_TRUE(window.dialog.IsWindowEnabled());
+}
+
+TEST(ModalLoop, TheEndOfTheSessionIsHeardOnceAndEndsEveryLoopNowAndLater) {
+    TestWindow window;
+    BackendEvent ending;
+    ending.type = BackendEvent::Type::EndSession;
+    int inner = 0;
+    window.session.WhenModal([&](ModalWindow&) {
+        window.session.WhenModal([&](ModalWindow&) {
+            // Twice, as a desktop may send it: the windows hear it once.
+            window.session.Backend().Inject(ending);
+            window.session.Backend().Inject(ending);
+        });
+        inner = AfxMessageBox(CString("Внутреннее окно"));
+    });
+    EXPECT_EQ(AfxMessageBox(CString("Внешнее окно"), MB_YESNO), IDCANCEL);
+    EXPECT_EQ(inner, IDCANCEL);
+    EXPECT_EQ(CountOf(window.dialog.m_log, "EndSession"), 1);
+    EXPECT_TRUE(WindowSystem::Current().SessionEnding());
+    // A window opened afterwards ends as soon as its loop starts; no one has to answer it.
+    EXPECT_EQ(AfxMessageBox(CString("После конца")), IDCANCEL);
+    EXPECT_EQ(window.session.PendingModalHandlers(), 0u);
+}
+
+TEST(ModalLoop, ATimerWokenLateEveryTimeKeepsItsGrid) {
+    TestWindow window;
+    HeadlessBackend& backend = window.session.Backend();
+    const std::uint64_t start = backend.NowMilliseconds();
+    window.dialog.SetTimer(1, 1000, nullptr);
+    // The system wakes the loop a few milliseconds after each deadline.
+    for (int tick = 1; tick < 100; ++tick) {
+        backend.SetNow(start + static_cast<std::uint64_t>(tick) * 1000 + 7);
+        window.session.Pump();
+    }
+    ASSERT_EQ(CountOf(window.dialog.m_log, "Tick 1"), 99);
+    // The hundredth tick comes at the hundredth second, not 99 delays later.
+    EXPECT_EQ(WindowSystem::Current().NextTimerDeadline(), start + 100000);
+    backend.SetNow(start + 100000);
+    window.session.Pump();
+    EXPECT_EQ(CountOf(window.dialog.m_log, "Tick 1"), 100);
 }

@@ -22,6 +22,7 @@ CTestDialog::CTestDialog(Keys keys) : CDialog(IDD_TEST_DIALOG), m_keys(keys) {}
 const MessageMap* CTestDialog::GetThisMessageMap() {
     static const MessageEntry entries[] = {
         OnMessage<&CTestDialog::OnTimer>(WM_TIMER),
+        OnMessage<&CTestDialog::OnEndSession>(WM_ENDSESSION),
         OnMessage<&CTestDialog::OnSysCommand>(WM_SYSCOMMAND),
         ::OnCommand<&CTestDialog::OnStart>(ID_TEST_START),
         ::OnCommand<&CTestDialog::OnStop>(ID_TEST_STOP),
@@ -88,6 +89,8 @@ void CTestDialog::OnPictureClicked() { m_log.push_back("Picture"); }
 void CTestDialog::OnRadioClicked(UINT id) { m_log.push_back("Radio " + std::to_string(id)); }
 
 void CTestDialog::OnTimer(UINT_PTR id) { m_log.push_back("Tick " + std::to_string(id)); }
+
+void CTestDialog::OnEndSession(BOOL ending) { m_log.push_back(ending ? "EndSession" : "SessionGoesOn"); }
 
 void CTestDialog::OnSysCommand(UINT id, LPARAM lParam) {
     m_log.push_back("SysCommand " + std::to_string(id & 0xFFF0));

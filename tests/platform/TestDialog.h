@@ -54,6 +54,7 @@ protected:
     void OnPictureClicked();
     void OnRadioClicked(UINT id);
     void OnTimer(UINT_PTR id);
+    void OnEndSession(BOOL ending);
     void OnSysCommand(UINT id, LPARAM lParam);
 
 private:

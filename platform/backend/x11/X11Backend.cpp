@@ -16,6 +16,7 @@
 
 #include "platform/backend/atspi/AtspiBridge.h"
 #include "platform/backend/logoff/LogOff.h"
+#include "platform/backend/signals/EndSignals.h"
 #include "platform/backend/x11/X11Atoms.h"
 #include "platform/backend/x11/X11Clipboard.h"
 #include "platform/backend/x11/X11InputMethod.h"
@@ -57,7 +58,7 @@ void SelectUtf8Locale() {
 
 // Xlib's own handler ends the program at any protocol error. A request the server refuses (a window
 // too large, a resource gone) costs at most a picture; it is told on stderr and the game goes on.
-// A lost connection still ends the program, through the I/O error handler.
+// A lost connection is told by the I/O error handlers below.
 int ReportProtocolError(Display* display, XErrorEvent* error) {
     char description[256] = {};
     XGetErrorText(display, error->error_code, description, sizeof(description));
@@ -69,11 +70,31 @@ int ReportProtocolError(Display* display, XErrorEvent* error) {
     return 0;
 }
 
+// Xlib calls this first when the connection breaks; the exit handler that follows decides.
+int ReportLostConnection(Display* display) {
+    std::fprintf(stderr, "pyatnashki: the connection to display %s was lost\n", DisplayString(display));
+    return 0;
+}
+
+BackendEvent SessionEnds() {
+    BackendEvent event;
+    event.type = BackendEvent::Type::EndSession;
+    return event;
+}
+
 }  // namespace
+
+void X11Backend::OnConnectionLost(Display* display, void* backend) {
+    // Returning, rather than exiting as Xlib's own handler does, leaves the display marked broken:
+    // later requests do nothing, and the program ends through its loop, saving the record.
+    (void)display;
+    static_cast<X11Backend*>(backend)->m_connectionLost = true;
+}
 
 std::unique_ptr<X11Backend> X11Backend::Open(const BackendOptions& options, std::string& error) {
     SelectUtf8Locale();
     XSetErrorHandler(ReportProtocolError);
+    XSetIOErrorHandler(ReportLostConnection);
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
         const char* name = XDisplayName(nullptr);
@@ -83,6 +104,8 @@ std::unique_ptr<X11Backend> X11Backend::Open(const BackendOptions& options, std:
     }
     const double scale = options.scale ? *options.scale : ScaleFromDpiResource(XResourceManagerString(display));
     std::unique_ptr<X11Backend> backend(new X11Backend(display, options.applicationName, scale));
+    XSetIOErrorExitHandler(display, &X11Backend::OnConnectionLost, backend.get());
+    backend->m_endSignals = std::make_unique<EndSignals>();
     if (!backend->m_atoms->Load(display)) {
         error = std::string("cannot use display ") + DisplayString(display);
         return nullptr;
@@ -247,6 +270,9 @@ POINT X11Backend::SurfaceOrigin(int surface) {
 
 [[gnu::hot]] std::optional<BackendEvent> X11Backend::WaitEvent(std::optional<std::uint64_t> deadline) {
     for (;;) {
+        if (m_connectionLost) {
+            return SessionEnds();
+        }
         TakeDeliveredEvents();
         if (!m_pending.empty()) {
             BackendEvent next = std::move(m_pending.front());
@@ -273,7 +299,8 @@ POINT X11Backend::SurfaceOrigin(int surface) {
         }
         // The connection is quiet here, so nothing is left unsent or unread: sleep until the
         // server speaks or the deadline comes.
-        pollfd descriptors[3] = {{ConnectionNumber(m_display), POLLIN, 0}, {-1, 0, 0}, {-1, 0, 0}};
+        pollfd descriptors[4] = {{ConnectionNumber(m_display), POLLIN, 0}, {-1, 0, 0}, {-1, 0, 0},
+                                 {m_endSignals ? m_endSignals->Descriptor() : -1, POLLIN, 0}};
         if (m_logOff) {
             descriptors[1] = {m_logOff->Descriptor(), m_logOff->Events(), 0};
             timeout = LogOffTimeout(timeout);
@@ -282,11 +309,14 @@ POINT X11Backend::SurfaceOrigin(int surface) {
             descriptors[2] = {m_accessibility->Descriptor(), m_accessibility->Events(), 0};
             timeout = TimeoutUntil(timeout, m_accessibility->DeadlineMicroseconds());
         }
-        if (poll(descriptors, 3, timeout) < 0 && errno != EINTR) {
+        if (poll(descriptors, 4, timeout) < 0 && errno != EINTR) {
             return std::nullopt;
         }
         if (descriptors[0].revents != 0) {
             m_quietAtRequest.reset();
+        }
+        if (descriptors[3].revents != 0 && m_endSignals->Take()) {
+            return SessionEnds();
         }
         if (m_logOff && m_logOff->Process()) {
             m_logOff.reset();
@@ -309,7 +339,7 @@ POINT X11Backend::SurfaceOrigin(int surface) {
 // reads from the socket behind Xlib's back only while it writes or waits for a reply, and what
 // arrives on the socket meanwhile wakes the next poll().
 [[gnu::hot]] void X11Backend::TakeDeliveredEvents() {
-    while (m_pending.empty()) {
+    while (m_pending.empty() && !m_connectionLost) {
         // The macros read the display without locking it: this program talks to it from one
         // thread, and the lock's code is the costliest part of a look that finds nothing.
         if (QLength(m_display) == 0) {

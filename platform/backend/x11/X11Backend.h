@@ -16,6 +16,7 @@ struct _XDisplay;
 union _XEvent;
 
 class AtspiBridge;
+class EndSignals;
 class LogOff;
 class X11Clipboard;
 class X11InputMethod;
@@ -96,6 +97,11 @@ private:
     AccessibleTree* m_accessibleTree = nullptr;
     std::unique_ptr<AtspiBridge> m_accessibility;
     bool m_accessibilityStarted = false;
+    std::unique_ptr<EndSignals> m_endSignals;
+    // Set by Xlib's I/O error exit handler: the server is gone, every later request does nothing,
+    // and WaitEvent tells the window system that the session has ended.
+    bool m_connectionLost = false;
+    static void OnConnectionLost(_XDisplay* display, void* backend);
     std::unique_ptr<X11InputTranslator> m_input;
     std::unique_ptr<X11InputMethod> m_inputMethod;  // opened once the first window shows
     std::unique_ptr<X11Clipboard> m_clipboard;
