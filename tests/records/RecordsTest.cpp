@@ -46,7 +46,11 @@ protected:
         ClickTile(15);                     // and back
         AnswerBox(kCongratulationAfterTwoSeconds, "OK");
         if (newRecord) {
-            AnswerBox(kNewRecordForVasya, "OK");
+            Session().WhenModal([this](ModalWindow& box) {
+                EXPECT_EQ(box.Text(), kNewRecordForVasya);
+                m_fileUnderTheBox = ReadBytes(RecordsPath());
+                box.Press("OK");
+            });
         }
         if (!saveFailure.empty()) {
             AnswerBox(saveFailure, "OK");
@@ -81,6 +85,9 @@ protected:
     static std::string NotSaved(const std::filesystem::path& path, const std::string& reason) {
         return "Не удалось сохранить рекорд в файл " + path.string() + ": " + reason + "!";
     }
+
+    // What the records file held while the last "new record" box was open.
+    std::string m_fileUnderTheBox;
 };
 
 }  // namespace
@@ -106,6 +113,8 @@ TEST_F(Records, ANewFileIsMadeWithItsExactBytesAndTheFirstExitWritesNoRecord) {
 TEST_F(Records, ANewRecordIsShownAndWrittenAtOnce) {
     Boot("Вася");
     WinInTwoSecondsAndThreeMoves(true);
+    // Written before the box congratulates, so that the box tells what is already true.
+    EXPECT_EQ(m_fileUnderTheBox, RecordBytes("Вася", "2", "3"));
     EXPECT_EQ(TextOf(IDC_RECORD), "Вася за 2 секунд 3 ходов");
     EXPECT_EQ(ReadBytes(RecordsPath()), RecordBytes("Вася", "2", "3"));
     Boot("Петя");
@@ -163,7 +172,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RuleCase{"LessTime", "3", "1", true}, RuleCase{"TieInTimeFewerMoves", "2", "4", true},
                       RuleCase{"SameTimeAndMoves", "2", "3", false}, RuleCase{"TieInTimeMoreMoves", "2", "2", false},
                       RuleCase{"MoreTimeFewerMoves", "1", "99", false},
-                      RuleCase{"NewFileLinesHoldNoRecord", "??", "??", true}),
+                      RuleCase{"NewFileLinesHoldNoRecord", "??", "??", true},
+                      RuleCase{"ANegativeTimeIsNoRecord", "-5", "1", true},
+                      RuleCase{"ANegativeMoveCountIsNoRecord", "1", "-1", true}),
     [](const ::testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.what); });
 
 TEST_F(Records, TheLoadReadsSixLinesWhateverTheFileHolds) {
@@ -181,8 +192,10 @@ TEST_F(Records, TheLoadReadsSixLinesWhateverTheFileHolds) {
         {"five lines, LF only", Cp1251("Петя\n за \n15 \nсекунд \n7 "), "Петя за 15 секунд 7 ", "Петя", 15, 7},
         {"lines after the sixth are never read", RecordBytes("  Петя  ", "4", "9") + Cp1251("\r\nлишнее\r\n1"),
          "  Петя   за 4 секунд 9 ходов ", "  Петя  ", 4, 9},
-        {"numbers beyond 32 bits clamp", RecordBytes("Петя", "99999999999", "-99999999999"),
-         "Петя за 99999999999 секунд -99999999999 ходов ", "Петя", INT_MAX, INT_MIN},
+        {"numbers beyond 32 bits clamp", RecordBytes("Петя", "99999999999", "99999999999"),
+         "Петя за 99999999999 секунд 99999999999 ходов ", "Петя", INT_MAX, INT_MAX},
+        {"a negative count is no record", RecordBytes("Петя", "5", "-99999999999"),
+         "Петя за 5 секунд -99999999999 ходов ", "Петя", 9999999, 9999999},
         {"an empty file", "", "", "", 9999999, 9999999},
     };
     for (const Case& each : cases) {

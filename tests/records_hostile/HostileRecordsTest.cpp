@@ -67,8 +67,9 @@ std::vector<HostileFile> HostileFiles() {
          kNoRecord, kNoRecord, std::string("\x98\x00\xff", 3)},
         {"CR-only line ends", Lines(vasya, "95 ", "40 ", "\r"), kNoRecord, kNoRecord, Lines(vasya, "95 ", "40 ", "\r")},
         {"1e99", Lines(vasya, "1e99 ", "1e99 "), INT_MAX, INT_MAX, vasya},
-        {"-1e99", Lines(vasya, "-1e99 ", "-1e99 "), INT_MIN, INT_MIN, vasya},
-        {"-5", Lines(vasya, "-5 ", "-5 "), -5, -5, vasya},
+        // No win could beat a negative count, and the game never writes one: no record.
+        {"-1e99", Lines(vasya, "-1e99 ", "-1e99 "), kNoRecord, kNoRecord, vasya},
+        {"-5", Lines(vasya, "-5 ", "-5 "), kNoRecord, kNoRecord, vasya},
         {"nan", Lines(vasya, "nan ", "nan "), kNoRecord, kNoRecord, vasya},
         {"inf", Lines(vasya, "inf ", "95 "), kNoRecord, kNoRecord, vasya},
         {"hexadecimal", Lines(vasya, "0x1A ", "40 "), 0, 40, vasya},
