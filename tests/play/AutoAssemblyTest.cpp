@@ -1,7 +1,11 @@
 // Auto-assembly: the unlock code in the "Crack" box, and the solve that ends a running game as a win.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -127,12 +131,12 @@ INSTANTIATE_TEST_SUITE_P(BeforeAndDuringAGame, Unlock, ::testing::Values(Play::N
 namespace {
 
 struct SettingsCase {
-    const char* settings;  // nullptr: no settings file
+    std::optional<std::string> settings;  // nothing: no settings file
     const char* refused;
     const char* accepted;
 };
 void PrintTo(const SettingsCase& scenario, std::ostream* out) {
-    *out << (scenario.settings != nullptr ? scenario.settings : "(no settings file)");
+    *out << ::testing::PrintToString(scenario.settings.value_or("(no settings file)"));
 }
 
 class UnlockCodeSetting : public AutoAssemblyFixture, public ::testing::WithParamInterface<SettingsCase> {};
@@ -143,8 +147,8 @@ TEST_P(UnlockCodeSetting, IsReadWhenOkIsPressedWithTheDefaultWhenUnset) {
     const SettingsCase scenario = GetParam();
     Boot();
     // Written after start-up: the code is read when it is needed.
-    if (scenario.settings != nullptr) {
-        WriteBytes(Session().ConfigHome() / "pyatnashki" / "settings.ini", scenario.settings);
+    if (scenario.settings) {
+        WriteBytes(Session().ConfigHome() / "pyatnashki" / "settings.ini", *scenario.settings);
     }
     TryCode(scenario.refused, kWrongCode);
     EXPECT_TRUE(IsLocked());
@@ -154,14 +158,65 @@ TEST_P(UnlockCodeSetting, IsReadWhenOkIsPressedWithTheDefaultWhenUnset) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, UnlockCodeSetting,
-    ::testing::Values(SettingsCase{nullptr, "Сезам", "GolemWakesNow"},
+    ::testing::Values(SettingsCase{std::nullopt, "Сезам", "GolemWakesNow"},
                       SettingsCase{"# the player's own\nscale = 2\nunlock-code = Сезам, откройся\n", "GolemWakesNow",
                                    "Сезам, откройся"},
                       SettingsCase{"scale = 2\n", "Сезам", "GolemWakesNow"},
                       // An empty code would let an empty field unlock.
                       SettingsCase{"unlock-code =\n", "", "GolemWakesNow"},
                       // A code nobody can type into the field must not turn into one that can be.
-                      SettingsCase{"unlock-code = \xF0\x9F\x90\x89\n", "?", "GolemWakesNow"}));
+                      SettingsCase{"unlock-code = \xF0\x9F\x90\x89\n", "?", "GolemWakesNow"},
+                      SettingsCase{"unlock-code = caf\xC3\xA9\n", "caf", "GolemWakesNow"},
+                      // A NUL must not cut the code short, nor a control character pass.
+                      SettingsCase{std::string("unlock-code = Gol\0emWakesNow\n", 30), "Gol", "GolemWakesNow"},
+                      SettingsCase{"unlock-code = Gol\x01em\n", "Golem", "GolemWakesNow"}));
+
+// The settings file is looked for only in an absolute folder of the player's own: never under
+// the current folder by way of a relative HOME or XDG variable, never in a folder others can write.
+TEST_F(AutoAssemblyFixture, ASettingsFileOthersCouldHavePlantedIsNeverRead) {
+    namespace fs = std::filesystem;
+    const fs::path previousFolder = fs::current_path();
+    const fs::path shared = Session().Home() / "shared";
+    const fs::path own = Session().Home() / "own";
+    const auto makeShared = [](const fs::path& folder) {
+        fs::create_directories(folder);
+        fs::permissions(folder, fs::perms::all | fs::perms::sticky_bit);
+    };
+    struct Case {
+        const char* what;
+        std::string home;                       // empty: the private one
+        std::optional<std::string> configHome;  // nothing: unset
+        fs::path plantedFolder;                 // holds pyatnashki/settings.ini
+    };
+    const Case cases[] = {
+        {"a relative HOME in a shared current folder", ".", std::nullopt, shared / ".config"},
+        {"a relative XDG_CONFIG_HOME", "", "cfg", shared / "cfg"},
+        {"a shared config folder", "", shared.string(), shared},
+        {"the game's folder writable by everyone", "", own.string(), own},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        fs::remove_all(shared);
+        fs::remove_all(own);
+        makeShared(shared);
+        WriteBytes(each.plantedFolder / "pyatnashki" / "settings.ini", "unlock-code = Сезам\n");
+        if (each.plantedFolder == own) {
+            fs::permissions(own / "pyatnashki", fs::perms::all);
+        }
+        fs::current_path(shared);
+        ::setenv("HOME", each.home.empty() ? Session().Home().c_str() : each.home.c_str(), 1);
+        if (each.configHome) {
+            ::setenv("XDG_CONFIG_HOME", each.configHome->c_str(), 1);
+        } else {
+            ::unsetenv("XDG_CONFIG_HOME");
+        }
+        Boot();
+        TryCode("Сезам", kWrongCode);
+        TryCode("GolemWakesNow", kRightCode);
+        EXPECT_TRUE(IsUnlocked());
+        fs::current_path(previousFolder);
+    }
+}
 
 namespace {
 

@@ -37,18 +37,14 @@ protected:
     // Wins a game in two seconds and three moves; `newRecord` says whether the rule's box shows,
     // `saveFailure` the text of the box that tells the record could not be saved, if one should.
     void WinInTwoSecondsAndThreeMoves(bool newRecord, const std::string& saveFailure = "") {
-        PressKey(VK_F2);
-        Wait(2000);
-        Layout board = SolvedLayout();
-        std::swap(board[14], board[15]);  // the blank at 15
-        SetCaptions(board);
-        ClickTile(11);                     // "11" down into 15
-        ClickTile(15);                     // and back
         AnswerBox(kCongratulationAfterTwoSeconds, "OK");
         if (newRecord) {
             Session().WhenModal([this](ModalWindow& box) {
                 EXPECT_EQ(box.Text(), kNewRecordForVasya);
-                m_fileUnderTheBox = ReadBytes(RecordsPath());
+                // Read only where a plain file stands: a FIFO planted by a test would block.
+                if (std::filesystem::is_regular_file(RecordsPath())) {
+                    m_fileUnderTheBox = ReadBytes(RecordsPath());
+                }
                 box.Press("OK");
             });
         }
@@ -56,8 +52,32 @@ protected:
             AnswerBox(saveFailure, "OK");
         }
         AnswerBox(kPlayAgain, "Нет");
-        ClickTile(16);
+        PlayTwoSecondsAndThreeMoves();
         ASSERT_EQ(Session().PendingModalHandlers(), 0u);
+    }
+
+    // The moves of a game won in two seconds and three moves; the boxes it opens take the
+    // handlers queued before.
+    void PlayTwoSecondsAndThreeMoves() {
+        PressKey(VK_F2);
+        Wait(2000);
+        Layout board = SolvedLayout();
+        std::swap(board[14], board[15]);  // the blank at 15
+        SetCaptions(board);
+        ClickTile(11);                     // "11" down into 15
+        ClickTile(15);                     // and back
+        ClickTile(16);                     // "15" into its place: won
+    }
+
+    // Answers the next message box with OK, first running `atBox` while it is open.
+    void WhenBox(const std::string& textStart, std::function<void()> atBox = {}) {
+        Session().WhenModal([textStart, atBox](ModalWindow& box) {
+            EXPECT_TRUE(box.Text().starts_with(textStart)) << box.Text();
+            if (atBox) {
+                atBox();
+            }
+            box.Press(box.Buttons().front());
+        });
     }
 
     void Exit(const std::string& saveFailure = "") {
@@ -266,11 +286,14 @@ TEST_F(Records, ANewRecordReachesEveryFileThatCanBeWritten) {
              WriteBytes(victim, "victim");
              std::filesystem::create_symlink(victim, folder / (".RecordGame.gms." + std::to_string(getpid()) + ".tmp"));
              WriteBytes(folder / ".RecordGame.gms.4242.tmp", "stale");
+             // Not ours: the player's notes and another program's fresh file stay.
+             WriteBytes(folder / "notes.tmp", "notes");
+             WriteBytes(folder / ".x.tmp", "theirs");
              return RecordsPath();
          },
          [&] {
              EXPECT_EQ(ReadBytes(victim), "victim");
-             EXPECT_EQ(Entries(folder), std::vector<std::string>{"RecordGame.gms"});
+             EXPECT_EQ(Entries(folder), (std::vector<std::string>{".x.tmp", "RecordGame.gms", "notes.tmp"}));
          }},
     };
     for (const Case& each : cases) {
@@ -320,6 +343,77 @@ TEST_F(Records, ASaveThatFailsIsToldTheRecordStaysAndTheNextSaveTriesAgain) {
     Exit();
     EXPECT_EQ(ReadBytes(RecordsPath()), RecordBytes("Вася", "2", "3"));
 }
+
+TEST_F(Records, AnInPlaceSaveOnAFullDiskLeavesTheOldBytesExactly) {
+    const std::filesystem::path folder = RecordsPath().parent_path();
+    TinyDisk disk(folder, 16);
+    if (!disk.Mounted()) {
+        GTEST_SKIP() << "mounting a file system needs root; RewritableFile's own test injects the failure";
+    }
+    const std::string stored = RecordBytes("Петя", "50", "60");
+    WriteBytes(RecordsPath(), stored);
+    disk.Fill();
+    WriteProtection readOnlyFolder(folder, 0555);
+    ASSERT_TRUE(readOnlyFolder.Works());
+    // A name longer than a page of the disk: the new content needs blocks that the disk lacks.
+    const std::string longName(6000, 'W');
+    Boot("Я" + longName);
+    WhenBox("Поздравляю!!!Ты победил!");
+    WhenBox("Поздравляю, Я" + longName);
+    WhenBox(NotSaved(RecordsPath(), "на диске не осталось места"));
+    WhenBox(kPlayAgain);
+    PlayTwoSecondsAndThreeMoves();
+    EXPECT_EQ(Session().PendingModalHandlers(), 0u);
+    EXPECT_EQ(ReadBytes(RecordsPath()), stored);
+    EXPECT_EQ(Game().m_nRecordTime, 2);
+}
+
+// Each case is a session of its own: once it has ended, every later window ends at once.
+class SessionEndingUnderABox : public Records, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SessionEndingUnderABox, LeavesTheRecordWholeInItsFile) {
+    // With true, the first save fails and the disk has room again before the session ends.
+    const bool saveFails = GetParam();
+    const std::filesystem::path folder = RecordsPath().parent_path();
+    TinyDisk disk(folder, 16);
+    WriteBytes(RecordsPath(), RecordBytes("Петя", "50", "60"));
+    std::unique_ptr<FileSizeLimit> limit;
+    std::string reason = "на диске не осталось места";
+    if (saveFails && disk.Mounted()) {
+        disk.Fill();
+    } else if (saveFails) {
+        limit = std::make_unique<FileSizeLimit>(16);
+        reason = "файл стал бы слишком большим";
+    }
+    Boot("Вася");
+    const auto endTheSession = [&] {
+        disk.Empty();
+        limit.reset();
+        BackendEvent ending;
+        ending.type = BackendEvent::Type::EndSession;
+        Session().Backend().Inject(ending);
+    };
+    WhenBox(kCongratulationAfterTwoSeconds);
+    if (saveFails) {
+        WhenBox(kNewRecordForVasya);
+        WhenBox(NotSaved(RecordsPath(), reason), endTheSession);
+    } else {
+        WhenBox(kNewRecordForVasya, endTheSession);
+    }
+    // The question to play again ends as soon as it opens: no one answers it.
+    PlayTwoSecondsAndThreeMoves();
+    EXPECT_EQ(Session().PendingModalHandlers(), 0u);
+    EXPECT_TRUE(WindowSystem::Current().SessionEnding());
+    EXPECT_EQ(ReadBytes(RecordsPath()), RecordBytes("Вася", "2", "3"));
+    for (const std::string& entry : Entries(folder)) {
+        EXPECT_FALSE(entry.ends_with(".tmp")) << entry;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, SessionEndingUnderABox, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "TheSaveFailureBox" : "TheNewRecordBox");
+                         });
 
 TEST_F(Records, ARecordsFileOnAReadOnlyDiskIsToldAtEverySave) {
     TinyDisk disk(RecordsPath().parent_path(), 64);
