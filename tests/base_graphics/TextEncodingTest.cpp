@@ -63,7 +63,10 @@ TEST(TextEncoding, Cp1251CodePointsOfTheUpperHalf) {
 }
 
 TEST(TextEncoding, Cp1251RefusesCharactersOutsideTheCodePage) {
-    for (const char* text : {"日", "ab😀", "Ω", "\xC3\x28", "\xE0\x80\x80", "\xED\xA0\x80", "\xF0\x9F"}) {
+    // Latin letters of U+0080..U+00FF that the code page lacks must not slip in as their low byte
+    // (é would become й).
+    for (const char* text : {"日", "ab😀", "Ω", "é", "ü", "ß", "\u0081", "\xC3\x28", "\xE0\x80\x80", "\xED\xA0\x80",
+                             "\xF0\x9F"}) {
         EXPECT_FALSE(Cp1251FromUtf8(text).has_value()) << text;
     }
     EXPECT_EQ(Cp1251FromUtf8("Имя日", Unmappable::Question), "\xC8\xEC\xFF?");
