@@ -158,8 +158,10 @@ TEST(System, FoldersFollowXdgVariablesAndHome) {
         EXPECT_EQ(GetUserDataFolder(), "/home/player/.local/share");
         EXPECT_EQ(GetUserConfigFolder(), "/home/player/.config");
     }
-    {
-        ScopedVariable home("HOME", nullptr);
+    // Without HOME, or with a relative one that would name a folder under the current one, the
+    // account's entry tells.
+    for (const char* home : {static_cast<const char*>(nullptr), ".", "player"}) {
+        ScopedVariable variable("HOME", home);
         ScopedVariable data("XDG_DATA_HOME", nullptr);
         const passwd* entry = ::getpwuid(::getuid());
         ASSERT_NE(entry, nullptr);

@@ -168,8 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SettingsCase{"unlock-code = \xF0\x9F\x90\x89\n", "?", "GolemWakesNow"},
                       SettingsCase{"unlock-code = caf\xC3\xA9\n", "caf", "GolemWakesNow"},
                       // A NUL must not cut the code short, nor a control character pass.
-                      SettingsCase{std::string("unlock-code = Gol\0emWakesNow\n", 30), "Gol", "GolemWakesNow"},
-                      SettingsCase{"unlock-code = Gol\x01em\n", "Golem", "GolemWakesNow"}));
+                      SettingsCase{std::string("unlock-code = Gol\0emWakesNow\n", 29), "Gol", "GolemWakesNow"},
+                      SettingsCase{"unlock-code = Gol\x01" "em\n", "Golem", "GolemWakesNow"}));
 
 // The settings file is looked for only in an absolute folder of the player's own: never under
 // the current folder by way of a relative HOME or XDG variable, never in a folder others can write.
