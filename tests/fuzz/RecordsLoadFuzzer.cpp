@@ -106,7 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string> lines = SixLines(input);
     int time = 0;
     int moves = 0;
-    const bool numbers = LeadingNumber(lines[2], time) && LeadingNumber(lines[4], moves);
+    // A negative count is no record: the game never writes one, and no win could beat it.
+    const bool numbers = LeadingNumber(lines[2], time) && LeadingNumber(lines[4], moves) && time >= 0 && moves >= 0;
     const int expectedTime = numbers ? time : kNoRecord;
     const int expectedMoves = numbers ? moves : kNoRecord;
     Require(game->m_strRecordHolder.Bytes() == lines[0], "the holder is not the first line", input);

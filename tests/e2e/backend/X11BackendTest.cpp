@@ -342,8 +342,11 @@ TEST_F(X11BackendTest, TypedTextFollowsTheLayoutSoCyrillicArrives) {
     EXPECT_EQ(typed(static_cast<unsigned>(freeCode), ShiftMask), "Ж");
     EXPECT_EQ(typed(XKeysymToKeycode(m_display, XK_q), 0), "q");
 
-    // Keys that type control characters come as keys only.
+    // Keys that type control characters come as keys only, and so do letters with Ctrl or Alt:
+    // Ctrl+C is a command, never a "c" in the field.
     SendKey(window, KeyPress, XK_BackSpace, 0);
+    SendKey(window, KeyPress, XK_c, ControlMask);
+    SendKey(window, KeyPress, XK_v, Mod1Mask);
     SendKey(window, KeyPress, XK_F2, 0);
     const std::vector<BackendEvent> events =
         PumpUntil([](const BackendEvent& event) { return event.key == VK_F2; });
