@@ -115,6 +115,8 @@ def run(session):
     session.xdotool("key", "Return")
     wait_until(lambda: not session.visible_windows("--name", "^About Game$"), 5, "the About box to close")
 
+    check_popup_follows_a_moved_frame(session, main)
+
     # A message box: "OK!" beside the empty password field says the code is wrong.
     known = set(session.game_windows())
     session.xdotool("key", "Tab")  # no effect on the main window; only makes sure it has the keyboard
@@ -123,6 +125,47 @@ def run(session):
     box = new_window(session, known, "the message box")
     check_window(session, box, "message box", "_NET_WM_WINDOW_TYPE_DIALOG")
     session.xdotool("key", "Return")
+
+
+def position(session, window):
+    """The window's own top-left on the screen, as the server translates it (xdotool's answer
+    under a reparenting manager is off by the frame)."""
+    result = subprocess.run(["xwininfo", "-id", str(window)], env=session.env, capture_output=True, text=True,
+                            timeout=10)
+    values = {}
+    for line in result.stdout.splitlines():
+        if "Absolute upper-left" in line:
+            name, value = line.split(":", 1)
+            values[name.strip()[-1]] = int(value)
+    return values["X"], values["Y"]
+
+
+def check_popup_follows_a_moved_frame(session, main):
+    """Moves the main window inside openbox's frame, opens the first menu of the bar, and finds
+    the popup right under the bar: the window's place is its own on the screen, not the one
+    inside the frame that the frame's configure notices give."""
+    _, height = session.geometry(main)
+    menu_height = height - 582
+    expect_popup_under_the_bar(session, main, position(session, main), menu_height)
+    before = position(session, main)
+    session.xdotool("windowmove", str(main), "300", "200")
+    moved = wait_until(lambda: (lambda now: now if now != before else None)(position(session, main)), 5,
+                       "openbox to move the main window")
+    time.sleep(0.3)  # the manager's notice of the new place reaches the game
+    expect_popup_under_the_bar(session, main, moved, menu_height)
+
+
+def expect_popup_under_the_bar(session, main, moved, menu_height):
+    known = set(session.game_windows())
+    session.xdotool("mousemove", "--window", str(main), "30", "8", "click", "1")
+    popup = new_window(session, known, "the popup menu")
+    x, y = position(session, popup)
+    session.xdotool("key", "Escape")
+    wait_until(lambda: popup not in session.game_windows(), 5, "the popup menu to close")
+    if not (moved[0] <= x <= moved[0] + 60 and abs(y - (moved[1] + menu_height)) <= 3):
+        raise Failure(f"the popup menu opened at {x},{y}, not under the menu bar of the window at "
+                      f"{moved[0]},{moved[1]} (bar {menu_height} pixels high)")
+    print(f"  popup menu under the menu bar of the window at {moved[0]},{moved[1]}: {x},{y}", flush=True)
 
 
 def unlock_button_centre(session, main):
