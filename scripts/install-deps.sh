@@ -17,9 +17,11 @@ libsystemd-dev libpng-dev fonts-liberation2"
 deb="debhelper dpkg-dev"
 # To test: the suites and benchmarks, the private X server and bus, the real program driven in
 # it and a window manager around it, the fuzzer's and sanitizers' runtimes, memcheck, and the
-# checks of the package; the accessibility bus and a screen reader's client library.
+# checks of the package; the accessibility bus and a screen reader's client library; a fixed
+# two-layout keyboard and XTest for typing.
 test="libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils x11-apps openbox python3 \
-dbus-daemon clang libclang-rt-dev valgrind lintian appstream desktop-file-utils at-spi2-core python3-pyatspi"
+dbus-daemon clang libclang-rt-dev valgrind lintian appstream desktop-file-utils at-spi2-core python3-pyatspi \
+x11-xkb-utils libxtst6"
 
 case "${1:-play}" in
     play) packages=$play ;;

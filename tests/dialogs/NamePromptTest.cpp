@@ -62,6 +62,8 @@ TEST_F(StartUpPrompt, ANameTypedAndConfirmedWithEnterOpensTheMainWindowWithIt) {
         ASSERT_NE(CWnd::GetFocus(), nullptr);
         EXPECT_EQ(CWnd::GetFocus()->m_hWnd, dialog.m_editName.m_hWnd);
         prompt.Type("Вася Пупкин");
+        // Letters the code page lacks are refused, never turned into others (é into й).
+        prompt.Type("éüß\u0081");
         prompt.PressKey(VK_RETURN);
     });
     Start();
