@@ -70,20 +70,20 @@ RECT Win32Backend::FrameAllowance() {
 }
 
 int Win32Backend::CreateSurface(const SurfaceDescription& description) {
-    win32::WindowSpec spec;
-    spec.title = description.title;
-    spec.x = description.x;
-    spec.y = description.y;
-    spec.width = description.width;
-    spec.height = description.height;
-    spec.caption = description.decorated;
-    spec.closeBox = description.closeBox;
+    win32::WindowShape shape;
+    shape.title = description.title;
+    shape.x = description.x;
+    shape.y = description.y;
+    shape.width = description.width;
+    shape.height = description.height;
+    shape.caption = description.decorated;
+    shape.closeBox = description.closeBox;
     // The application's main window has a task bar button, and on Windows such a window can be
     // minimised from its caption too, whatever its template says.
-    spec.minimizeBox = description.minimizeBox || (description.decorated && !description.dialog);
-    spec.dialog = description.dialog;
-    spec.owner = description.owner;
-    const int surface = m_desktop->CreateWindowFor(spec);
+    shape.minimizeBox = description.minimizeBox || (description.decorated && !description.dialog);
+    shape.dialog = description.dialog;
+    shape.owner = description.owner;
+    const int surface = m_desktop->CreateWindowFor(shape);
     // A window with an icon of its own offers the application's other sizes beside it, so that
     // the caption, the task bar and Alt+Tab each take the size they show.
     if (description.icon != nullptr && !description.icon->IsEmpty()) {

@@ -127,10 +127,10 @@ Box Desktop::FrameAround(int dpi) const {
                outer.bottom - client.bottom};
 }
 
-int Desktop::CreateWindowFor(const WindowSpec& spec) {
-    NativeWindow* owner = Find(spec.owner);
+int Desktop::CreateWindowFor(const WindowShape& shape) {
+    NativeWindow* owner = Find(shape.owner);
     const int surface = m_nextSurface++;
-    auto window = std::make_unique<NativeWindow>(*this, surface, spec, owner != nullptr ? owner->Handle() : nullptr,
+    auto window = std::make_unique<NativeWindow>(*this, surface, shape, owner != nullptr ? owner->Handle() : nullptr,
                                                  m_className);
     m_windows.emplace(surface, std::move(window));
     return surface;

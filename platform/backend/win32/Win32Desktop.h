@@ -40,7 +40,7 @@ struct Event {
     std::string text;        // UTF-8
 };
 
-struct WindowSpec {
+struct WindowShape {
     std::string title;  // UTF-8
     int x = 0;          // the client area's top-left on the screen
     int y = 0;
@@ -86,7 +86,7 @@ public:
     // What the system's frame adds around the main window's client area at `dpi`.
     Box FrameAround(int dpi) const;
 
-    int CreateWindowFor(const WindowSpec& spec);
+    int CreateWindowFor(const WindowShape& shape);
     void DestroyWindowOf(int surface);
     void Show(int surface, bool visible);
     void MoveClientTo(int surface, int x, int y);

@@ -145,28 +145,28 @@ int SystemMetricForDpi(int index, UINT dpi) {
     return metricForDpi != nullptr ? metricForDpi(index, dpi) : GetSystemMetrics(index);
 }
 
-NativeWindow::NativeWindow(Desktop& desktop, int surface, const WindowSpec& spec, HWND owner,
+NativeWindow::NativeWindow(Desktop& desktop, int surface, const WindowShape& shape, HWND owner,
                            const std::wstring& className)
     : m_desktop(desktop),
       m_surface(surface),
-      m_popupMenu(spec.IsPopupMenu()),
-      m_minimizeBox(spec.minimizeBox),
-      m_width(std::max(spec.width, 1)),
-      m_height(std::max(spec.height, 1)) {
-    if (spec.caption) {
+      m_popupMenu(shape.IsPopupMenu()),
+      m_minimizeBox(shape.minimizeBox),
+      m_width(std::max(shape.width, 1)),
+      m_height(std::max(shape.height, 1)) {
+    if (shape.caption) {
         // A fixed size: no thick frame and no maximise box, so the system offers neither.
-        m_style = (spec.dialog ? WS_POPUP : WS_OVERLAPPED) | WS_CAPTION | WS_CLIPSIBLINGS;
-        m_style |= spec.closeBox ? WS_SYSMENU : 0;
-        m_style |= spec.minimizeBox ? WS_MINIMIZEBOX : 0;
-        m_exStyle = spec.dialog ? WS_EX_DLGMODALFRAME : 0;
+        m_style = (shape.dialog ? WS_POPUP : WS_OVERLAPPED) | WS_CAPTION | WS_CLIPSIBLINGS;
+        m_style |= shape.closeBox ? WS_SYSMENU : 0;
+        m_style |= shape.minimizeBox ? WS_MINIMIZEBOX : 0;
+        m_exStyle = shape.dialog ? WS_EX_DLGMODALFRAME : 0;
     } else {
         // The window system draws a caption-less window's edges into the framebuffer itself.
         m_style = WS_POPUP | WS_CLIPSIBLINGS;
         m_exStyle = m_popupMenu ? WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE : 0;
     }
-    const RECT client{spec.x, spec.y, spec.x + m_width, spec.y + m_height};
+    const RECT client{shape.x, shape.y, shape.x + m_width, shape.y + m_height};
     const RECT outer = OuterFor(client, SystemDpi());
-    const std::wstring title = WideFromUtf8(spec.title);
+    const std::wstring title = WideFromUtf8(shape.title);
     CreateWindowExW(m_exStyle, className.c_str(), title.c_str(), m_style, outer.left, outer.top,
                     outer.right - outer.left, outer.bottom - outer.top, owner, nullptr, GetModuleHandleW(nullptr),
                     this);

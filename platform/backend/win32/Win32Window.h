@@ -12,8 +12,8 @@ namespace win32 {
 
 class NativeWindow {
 public:
-    // Creates the window hidden, its client area exactly the framebuffer's size at the spec's place.
-    NativeWindow(Desktop& desktop, int surface, const WindowSpec& spec, HWND owner, const std::wstring& className);
+    // Creates the window hidden, its client area exactly the framebuffer's size at the shape's place.
+    NativeWindow(Desktop& desktop, int surface, const WindowShape& shape, HWND owner, const std::wstring& className);
     ~NativeWindow();
     NativeWindow(const NativeWindow&) = delete;
     NativeWindow& operator=(const NativeWindow&) = delete;
