@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/base/Resources.h"
 #include "platform/base/Scale.h"
@@ -123,12 +124,18 @@ TEST_P(SeamlessPicture, TheTilesShowThePictureTheirPiecesWereCutFrom) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EachPictureSetAtEachFactor, SeamlessPicture,
-                         ::testing::Values(PictureMode{"once", IDC_ONCE, 1.0}, PictureMode{"elf", IDC_ELF, 1.0},
-                                           PictureMode{"once", IDC_ONCE, 1.25}, PictureMode{"elf", IDC_ELF, 1.5},
-                                           PictureMode{"once", IDC_ONCE, 1.75}, PictureMode{"elf", IDC_ELF, 2.0},
-                                           PictureMode{"once", IDC_ONCE, 2.5}, PictureMode{"elf", IDC_ELF, 3.0},
-                                           PictureMode{"once", IDC_ONCE, 4.0}),
+// Both sets at the factors that show a set as drawn (1, 2, 3, 4) and at factors between, which
+// make the next finer set smaller.
+std::vector<PictureMode> EachSetAtEachFactor() {
+    std::vector<PictureMode> modes;
+    for (const double factor : {1.0, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0, 4.0}) {
+        modes.push_back(PictureMode{"once", IDC_ONCE, factor});
+        modes.push_back(PictureMode{"elf", IDC_ELF, factor});
+    }
+    return modes;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachPictureSetAtEachFactor, SeamlessPicture, ::testing::ValuesIn(EachSetAtEachFactor()),
                          [](const ::testing::TestParamInfo<PictureMode>& info) {
                              std::string factor = std::to_string(static_cast<int>(info.param.factor * 100));
                              return std::string(info.param.name) + "_at_" + factor + "_percent";
