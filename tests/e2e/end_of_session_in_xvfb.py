@@ -9,7 +9,6 @@ and the record must reach the file on the way out."""
 
 import fcntl
 import os
-import re
 import signal
 import subprocess
 import sys
@@ -17,6 +16,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from play_in_xvfb import Failure, Session, run_from_command_line, wait_until  # noqa: E402
+from record_on_disk import OLD_RECORD, holds_new_record, plant_old_record, saved_and_ended_problem  # noqa: E402
 
 UNLOCK_CODE = "GolemWakesNow"
 # Client pixels at factor 1 of the unlock field, its button and the auto-assembly button.
@@ -24,8 +24,6 @@ PASSWORD_FIELD = (90, 521)
 UNLOCK_BUTTON = (88, 553)
 AUTO_ASSEMBLE = (100, 468)
 CLIENT_HEIGHT = 582
-OLD_RECORD = "Петя\r\n за \r\n500 \r\nсекунд \r\n500 \r\nходов ".encode("cp1251")
-SAVED_RECORD = re.compile(rb"^Tester\r\n \xe7\xe0 \r\n\d+ \r\n\xf1\xe5\xea\xf3\xed\xe4 \r\n0 \r\n\xf5\xee\xe4\xee\xe2 $")
 
 
 class Game:
@@ -35,11 +33,7 @@ class Game:
         self.session = session
         self.window = 0
         self.menu_height = 19
-        folder = os.path.join(session.env["XDG_DATA_HOME"], "pyatnashki")
-        os.makedirs(folder, exist_ok=True)
-        self.records = os.path.join(folder, "RecordGame.gms")
-        with open(self.records, "wb") as records:
-            records.write(OLD_RECORD)
+        self.records = plant_old_record(session.env["XDG_DATA_HOME"])
 
     def boxes(self):
         """The game's visible windows other than the main one."""
@@ -87,15 +81,9 @@ class Game:
         return self.next_box(won, "the record's box")
 
     def expect_saved_and_ended(self, status):
-        if status != 0:
-            raise Failure(f"the program ended with status {status}, not by itself:\n{self.session.game_log()}")
-        with open(self.records, "rb") as records:
-            content = records.read()
-        if not SAVED_RECORD.match(content):
-            raise Failure(f"the records file does not hold the new record whole: {content!r}")
-        strays = [name for name in os.listdir(os.path.dirname(self.records)) if name.endswith(".tmp")]
-        if strays:
-            raise Failure(f"fresh files left behind: {strays}")
+        problem = saved_and_ended_problem(self.records, status, self.session.game_log())
+        if problem:
+            raise Failure(problem)
 
 
 def end_session(session, how):
@@ -133,9 +121,8 @@ def run(game_path, close_tool):
                 held.close()
             else:
                 # Saved before the box congratulates.
-                with open(game.records, "rb") as records:
-                    if not SAVED_RECORD.match(records.read()):
-                        raise Failure("the record's box is open but the record is not in the file")
+                if not holds_new_record(game.records):
+                    raise Failure("the record's box is open but the record is not in the file")
             game.expect_saved_and_ended(end_session(session, how))
 
 

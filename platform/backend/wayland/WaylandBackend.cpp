@@ -14,6 +14,7 @@
 
 #include "platform/backend/atspi/AtspiBridge.h"
 #include "platform/backend/logoff/LogOff.h"
+#include "platform/backend/signals/EndSignals.h"
 #include "platform/backend/wayland/WaylandClipboard.h"
 #include "platform/backend/wayland/WaylandContext.h"
 #include "platform/backend/wayland/WaylandHeaders.h"
@@ -41,6 +42,12 @@ int TimeoutUntil(int timeout, std::optional<std::uint64_t> microseconds) {
                           ? 0
                           : static_cast<int>(std::min<std::uint64_t>((*microseconds - now + 999u) / 1000u, INT_MAX));
     return timeout < 0 ? until : std::min(timeout, until);
+}
+
+BackendEvent SessionEnds() {
+    BackendEvent event;
+    event.type = BackendEvent::Type::EndSession;
+    return event;
 }
 
 template <typename Proxy>
@@ -153,6 +160,7 @@ std::unique_ptr<WaylandBackend> WaylandBackend::Open(const BackendOptions& optio
     // Where the window will show is not known before it shows, so the densest output decides.
     backend->m_requestedScale = options.scale ? *options.scale : shared.LargestOutputScale();
     backend->m_scaleFactor = backend->m_requestedScale;
+    backend->m_endSignals = std::make_unique<EndSignals>();
     return backend;
 }
 
@@ -165,6 +173,7 @@ WaylandBackend::~WaylandBackend() {
     m_keyboard.reset();
     m_pointer.reset();
     m_logOff.reset();
+    m_endSignals.reset();
     WaylandContext& context = *m_context;
     for (const auto& output : context.outputs) {
         wl_output_destroy(output->output);
@@ -344,6 +353,9 @@ POINT WaylandBackend::SurfaceOrigin(int surface) {
 [[gnu::hot]] std::optional<BackendEvent> WaylandBackend::WaitEvent(std::optional<std::uint64_t> deadline) {
     WaylandContext& context = *m_context;
     for (;;) {
+        if (m_connectionLost) {
+            return SessionEnds();
+        }
         if (!context.pending.empty()) {
             BackendEvent next = std::move(context.pending.front());
             context.pending.pop_front();
@@ -354,7 +366,7 @@ POINT WaylandBackend::SurfaceOrigin(int surface) {
             continue;
         }
         const int timeout = Timeout(deadline);
-        pollfd others[2] = {{-1, 0, 0}, {-1, 0, 0}};
+        pollfd others[3] = {{-1, 0, 0}, {-1, 0, 0}, {m_endSignals->Descriptor(), POLLIN, 0}};
         if (m_logOff) {
             others[0] = {m_logOff->Descriptor(), m_logOff->Events(), 0};
         }
@@ -362,9 +374,15 @@ POINT WaylandBackend::SurfaceOrigin(int surface) {
             others[1] = {m_accessibility->Descriptor(), m_accessibility->Events(), 0};
         }
         if (!ReadConnection(timeout, others)) {
-            // The compositor is gone, and the desktop with it: nothing is left to show the game on.
+            // The compositor is gone, and the desktop with it: the session is over, and the game
+            // ends through its loops as at a log-out, saving what it keeps. Requests made on the
+            // way out are dropped by the library, which knows the connection is broken.
             std::fprintf(stderr, "pyatnashki: the Wayland display closed the connection\n");
-            std::exit(1);
+            m_connectionLost = true;
+            return SessionEnds();
+        }
+        if (others[2].revents != 0 && m_endSignals->Take()) {
+            return SessionEnds();
         }
         if (m_keyboard) {
             m_keyboard->Repeat(NowMilliseconds());
@@ -407,7 +425,7 @@ int WaylandBackend::Timeout(std::optional<std::uint64_t> deadline) {
     return timeout;
 }
 
-[[gnu::hot]] bool WaylandBackend::ReadConnection(int timeout, std::span<pollfd, 2> others) {
+[[gnu::hot]] bool WaylandBackend::ReadConnection(int timeout, std::span<pollfd, 3> others) {
     wl_display* display = m_context->display;
     // Events already read but not yet handed to their listeners go first.
     while (wl_display_prepare_read(display) != 0) {
@@ -427,10 +445,14 @@ int WaylandBackend::Timeout(std::optional<std::uint64_t> deadline) {
         }
         outgoing = POLLOUT;
     }
-    pollfd descriptors[3] = {{wl_display_get_fd(display), static_cast<short>(POLLIN | outgoing), 0}, others[0], others[1]};
-    if (poll(descriptors, 3, timeout) < 0 && errno != EINTR) {
+    pollfd descriptors[4] = {{wl_display_get_fd(display), static_cast<short>(POLLIN | outgoing), 0}, others[0],
+                             others[1], others[2]};
+    if (poll(descriptors, 4, timeout) < 0 && errno != EINTR) {
         wl_display_cancel_read(display);
         return false;
+    }
+    for (std::size_t index = 0; index < others.size(); ++index) {
+        others[index].revents = descriptors[index + 1].revents;
     }
     if ((descriptors[0].revents & (POLLERR | POLLHUP)) != 0 && (descriptors[0].revents & POLLIN) == 0) {
         wl_display_cancel_read(display);

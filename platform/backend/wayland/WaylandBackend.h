@@ -12,6 +12,7 @@
 #include "platform/backend/Backend.h"
 
 class AtspiBridge;
+class EndSignals;
 class LogOff;
 class WaylandClipboard;
 class WaylandKeyboard;
@@ -69,8 +70,8 @@ private:
     void CommitSurfaces();
     // Reads what the compositor has sent, sleeping until `timeout` (milliseconds, -1 for ever)
     // when nothing has come, or until one of `others` (the log-off request, the screen readers'
-    // bus) is ready; false when the connection is lost.
-    bool ReadConnection(int timeout, std::span<pollfd, 2> others);
+    // bus, the end signals) is ready; false when the connection is lost.
+    bool ReadConnection(int timeout, std::span<pollfd, 3> others);
     int Timeout(std::optional<std::uint64_t> deadline);
     // Starts the screen readers' bridge once something is shown; true when it did just now.
     bool StartAccessibilityOnce();
@@ -82,6 +83,9 @@ private:
     std::unique_ptr<WaylandPointer> m_pointer;
     std::unique_ptr<WaylandClipboard> m_clipboard;
     std::unique_ptr<LogOff> m_logOff;  // a log-off request whose answer has not come yet
+    std::unique_ptr<EndSignals> m_endSignals;
+    // The compositor went away: the session is over, and every later wait says so at once.
+    bool m_connectionLost = false;
     AccessibleTree* m_accessibleTree = nullptr;
     std::unique_ptr<AtspiBridge> m_accessibility;
     bool m_accessibilityStarted = false;

@@ -2,8 +2,10 @@
 // through which buffers, and when, as the compositor's events arrive.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "FakeCompositor.h"
 #include "platform/backend/wayland/WaylandBackend.h"
@@ -53,6 +55,17 @@ protected:
     template <typename Action>
     auto OnSurface(Action action) {
         return m_compositor->With([&](FakeCompositor& compositor) { return action(compositor, *compositor.Surfaces().front()); });
+    }
+
+    // The next event within a second; nothing when none came.
+    std::optional<BackendEvent> NextEvent() {
+        const std::uint64_t deadline = m_backend->NowMilliseconds() + 1000;
+        while (m_backend->NowMilliseconds() < deadline) {
+            if (std::optional<BackendEvent> event = m_backend->WaitEvent(deadline)) {
+                return event;
+            }
+        }
+        return std::nullopt;
     }
 
     std::unique_ptr<FakeCompositor> m_compositor;
@@ -127,6 +140,48 @@ TEST_F(WaylandSurfaceTest, PresentsWaitForTheLastFrameToBeShownAndThenGoTogether
     OnSurface([](FakeCompositor& compositor, FakeCompositor::Surface& surface) { compositor.ShowFrames(surface); });
     ASSERT_TRUE(RunUntil([](FakeCompositor::Surface& surface) { return surface.commits == 2; }));
     OnSurface([](FakeCompositor&, FakeCompositor::Surface& surface) { EXPECT_EQ(surface.lastDamage.size(), 2u); });
+}
+
+TEST_F(WaylandSurfaceTest, EndSignalsEndTheSessionThroughTheWaitInsteadOfTheProcess) {
+    Start({.viewporter = true, .fractionalScale = false, .outputScale = 1});
+    for (const int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(signalNumber);
+        ASSERT_EQ(std::raise(signalNumber), 0);
+        const std::optional<BackendEvent> event = NextEvent();
+        ASSERT_TRUE(event);
+        EXPECT_EQ(event->type, BackendEvent::Type::EndSession);
+        // The handler goes after one signal; the next backend's wait must hear the next one.
+        m_backend.reset();
+        std::string error;
+        m_backend = WaylandBackend::Open(BackendOptions{"pyatnashki-test", std::nullopt}, error);
+        ASSERT_NE(m_backend, nullptr) << error;
+    }
+}
+
+TEST_F(WaylandSurfaceTest, ALostCompositorEndsTheSessionAndWhatFollowsOnTheWayOutIsHarmless) {
+    Start({.viewporter = true, .fractionalScale = false, .outputScale = 1});
+    m_compositor.reset();
+    for (int wait = 0; wait < 2; ++wait) {  // every loop still running hears it at once
+        const std::optional<BackendEvent> event = m_backend->WaitEvent(std::nullopt);
+        ASSERT_TRUE(event);
+        EXPECT_EQ(event->type, BackendEvent::Type::EndSession);
+    }
+    // The windows close and repaint as the game saves and ends; a dialog may still open.
+    m_backend->Present(m_surface, m_framebuffer, RECT{0, 0, 100, 100});
+    SurfaceDescription box;
+    box.title = "Box";
+    box.width = 200;
+    box.height = 100;
+    box.owner = m_surface;
+    const int boxSurface = m_backend->CreateSurface(box);
+    m_backend->ShowSurface(boxSurface, true);
+    m_backend->Present(boxSurface, Image(200, 100, 0xFFFFFFFFu), RECT{0, 0, 200, 100});
+    m_backend->SetClipboardText("gone");
+    m_backend->DestroySurface(boxSurface);
+    m_backend->DestroySurface(m_surface);
+    const std::optional<BackendEvent> last = m_backend->WaitEvent(m_backend->NowMilliseconds() + 50);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->type, BackendEvent::Type::EndSession);
 }
 
 }  // namespace
