@@ -173,6 +173,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The settings file is looked for only in an absolute folder of the player's own: never under
 // the current folder by way of a relative HOME or XDG variable, never in a folder others can write.
+// Windows has neither HOME, XDG nor permission bits: its settings folder is the roaming one that
+// the shell names, which tests/windows proves.
+#ifndef _WIN32
 TEST_F(AutoAssemblyFixture, ASettingsFileOthersCouldHavePlantedIsNeverRead) {
     namespace fs = std::filesystem;
     const fs::path previousFolder = fs::current_path();
@@ -217,6 +220,7 @@ TEST_F(AutoAssemblyFixture, ASettingsFileOthersCouldHavePlantedIsNeverRead) {
         fs::current_path(previousFolder);
     }
 }
+#endif
 
 namespace {
 
