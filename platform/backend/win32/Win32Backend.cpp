@@ -29,6 +29,7 @@ BackendEvent::Type TypeOf(win32::Event::Kind kind) {
     case Kind::FocusIn: return Type::FocusIn;
     case Kind::FocusOut: return Type::FocusOut;
     case Kind::SystemCommand: return Type::SystemCommand;
+    case Kind::EndSession: return Type::EndSession;
     }
     return Type::Expose;
 }

@@ -305,6 +305,17 @@ void Desktop::OnSystemLoopTimer(void* window) {
     }
 }
 
+void Desktop::EndSession() {
+    Event ending;
+    ending.kind = Event::Kind::EndSession;
+    m_events.push_back(std::move(ending));
+    // Outside the pump (a message sent while the window system called the system), the event
+    // waits for the next look at the queue: nothing here can run the window system safely.
+    if (m_pumpFiber != nullptr && m_onPumpFiber) {
+        SwitchToFiber(m_mainFiber);
+    }
+}
+
 void Desktop::ArmSystemLoopTimer(std::optional<std::uint64_t> deadline) {
     // Input that a loop lets through waits no longer than a tenth of a second.
     std::uint64_t delay = 100;

@@ -29,7 +29,9 @@ struct PixelRows {
 
 // What the window procedure learned, in the backend's terms.
 struct Event {
-    enum class Kind { MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, Text, Close, FocusIn, FocusOut, SystemCommand };
+    enum class Kind {
+        MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, Text, Close, FocusIn, FocusOut, SystemCommand, EndSession
+    };
     Kind kind = Kind::MouseMove;
     int surface = 0;
     int x = 0;
@@ -114,6 +116,12 @@ public:
     void EnterSystemLoop(void* window);
     void LeaveSystemLoop(void* window);
     void OnSystemLoopTimer(void* window);
+    // The session ends (WM_ENDSESSION): the system may end the process as soon as the message is
+    // answered, so the window system hears it and saves before the answer. From the pump, the
+    // window system runs its end at once, on its own fiber; the program then ends there, and the
+    // message may never be answered at all. Nothing of the window that was told may be touched
+    // after the call.
+    void EndSession();
     static constexpr std::uintptr_t kSystemLoopTimer = 0x7079;
     void DropEventsOf(int surface);
     NativeWindow* Find(int surface) const;

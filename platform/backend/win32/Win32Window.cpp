@@ -431,6 +431,13 @@ LRESULT NativeWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         break;
+    case WM_QUERYENDSESSION:
+        return TRUE;  // the game never holds a log-off or a shutdown up: it saves on the way out
+    case WM_ENDSESSION:
+        if (wParam != FALSE) {
+            m_desktop.EndSession();  // this window may be gone when the call comes back
+        }
+        return 0;
     case WM_DPICHANGED:
         OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;

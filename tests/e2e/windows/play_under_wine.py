@@ -18,6 +18,8 @@ from play_in_xvfb import (SKIP, TILE_HEIGHT, TILE_LEFT, TILE_TOP, TILE_WIDTH, BO
 MENU_HEIGHT = 19        # the menu bar drawn at the top of the main window's client area
 NAME = "Вася"
 UNLOCK_CODE = "GolemWakesNow"
+# A record any win beats, in the file's own form.
+WORSE_RECORD = "Петя\r\n за \r\n9999 \r\nсекунд \r\n9999 \r\nходов ".encode("cp1251")
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\pyatnashki"
 
 
@@ -126,18 +128,9 @@ class WineWalkthrough:
     def run(self):
         session = self.session
         self.step("start pyatnashki.exe and type a Cyrillic name with the Russian layout")
-        session.start_game()
-        prompt = wait_until(session.game_windows, 60, "the name prompt")[0]
-        time.sleep(1)
-        session.xdotool("mousemove", "--window", str(prompt), "120", "52", "click", "1")
-        # The first key after a change of layout can be spent on the change: one to spare, taken back.
-        session.xdotool("type", "--delay", "100", "в")
-        session.xdotool("key", "--delay", "100", "BackSpace", "BackSpace")
-        session.xdotool("type", "--delay", "100", NAME)
-        session.xdotool("key", "Return")
+        self.start_and_give_the_name()
 
         self.step("the main window shows")
-        self.window = wait_until(lambda: session.visible_windows("--name", "^Game$"), 20, "the main window")[0]
         width, height = session.geometry(self.window)
         if (width, height) != (620, 601):
             raise Failure(f"the main window's client area is {width} x {height}, not 620 x 601 at factor 1")
@@ -154,10 +147,7 @@ class WineWalkthrough:
         self.slide_a_tile()
 
         self.step("the unlock code enables the auto-assembly")
-        self.click(PASSWORD_EDIT)
-        session.xdotool("type", "--delay", "60", UNLOCK_CODE)
-        self.click(UNLOCK_BUTTON)
-        self.answer_box(["Return"], "the message that the code was right")
+        self.unlock()
 
         self.step("the auto-assembly wins the game: congratulation, new record, no further game")
         self.click(AUTO_ASSEMBLY_BUTTON)
@@ -174,7 +164,63 @@ class WineWalkthrough:
         if status != 0:
             raise Failure(f"the program ended with status {status}:\n{session.game_log()}")
         self.check_record()
+        self.end_the_session_with_the_record_box_open()
         self.install_and_uninstall()
+
+    def start_and_give_the_name(self):
+        """Starts the game, types the Cyrillic name into its prompt and waits for the main window."""
+        session = self.session
+        session.start_game()
+        prompt = wait_until(session.game_windows, 60, "the name prompt")[0]
+        time.sleep(1)
+        session.xdotool("mousemove", "--window", str(prompt), "120", "52", "click", "1")
+        # The first key after a change of layout can be spent on the change: one to spare, taken back.
+        session.xdotool("type", "--delay", "100", "в")
+        session.xdotool("key", "--delay", "100", "BackSpace", "BackSpace")
+        session.xdotool("type", "--delay", "100", NAME)
+        session.xdotool("key", "Return")
+        self.window = wait_until(lambda: session.visible_windows("--name", "^Game$"), 20, "the main window")[0]
+
+    def unlock(self):
+        self.click(PASSWORD_EDIT)
+        self.session.xdotool("type", "--delay", "60", UNLOCK_CODE)
+        self.click(UNLOCK_BUTTON)
+        self.answer_box(["Return"], "the message that the code was right")
+
+    def end_the_session_with_the_record_box_open(self):
+        """A log-off while the new record's box waits for the player: the system asks, then tells
+        every window and ends the process soon after. The record is saved at the win already, so
+        a worse one is put in its place while the box is open; what the file holds afterwards was
+        written on the way out, before the process was gone."""
+        self.step("the session ends while the record's box is open: the record is saved on the way out")
+        session = self.session
+        path = session.roaming("Roaming", "pyatnashki", "RecordGame.gms")
+        with open(path, "wb") as records:
+            records.write(WORSE_RECORD)
+        self.start_and_give_the_name()
+        self.unlock()
+        session.xdotool("mousemove", "--window", str(self.window), "200", "580", "click", "1")
+        session.xdotool("key", "F2")
+        time.sleep(0.5)
+        self.click(AUTO_ASSEMBLY_BUTTON)
+        self.answer_box(["Return"], "the congratulation")
+        wait_until(lambda: [w for w in session.game_windows() if w != self.window], 10, "the new record's box")
+        with open(path, "wb") as records:
+            records.write(WORSE_RECORD)
+        self.step("wineboot --end-session: the system asks the game, then tells it")
+        ended = subprocess.run(["wineboot", "--end-session"], env=session.wine_env, capture_output=True, timeout=60)
+        if ended.returncode != 0:
+            raise Failure(f"wineboot --end-session ended with {ended.returncode}: the game held the log-off up")
+        try:
+            status = session.game.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            raise Failure("the program outlived the end of the session") from None
+        if status != 0:
+            raise Failure(f"the program ended with status {status} at the end of the session:\n{session.game_log()}")
+        self.check_record()
+        strays = [name for name in os.listdir(os.path.dirname(path)) if name.endswith(".tmp")]
+        if strays:
+            raise Failure(f"the save left {strays} beside the records file")
 
     def slide_a_tile(self):
         for row in range(4):
