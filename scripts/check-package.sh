@@ -32,6 +32,12 @@ cleanup() {
 trap cleanup EXIT INT TERM
 
 dpkg-deb -x "$package" "$work/root"
+# The binary speaks X11 and Wayland both, so the package must bring each library it loads.
+depends=$(dpkg-deb -f "$package" Depends)
+for library in libx11-6 libwayland-client0 libwayland-cursor0 libxkbcommon0; do
+    printf '%s\n' "$depends" | tr ',' '\n' | grep -q "^ *$library\( \|$\)" ||
+        fail "the package does not depend on $library: $depends"
+done
 id=io.github.pyatnashki.pyatnashki
 appstreamcli validate --no-net "$work/root/usr/share/metainfo/$id.metainfo.xml"
 desktop-file-validate "$work/root/usr/share/applications/$id.desktop"
