@@ -128,6 +128,30 @@ def resident_megabytes(pid):
     raise RuntimeError("no VmRSS")
 
 
+def find_xwayland(runtime):
+    """The Xwayland of this sway: the compositor starts it through a double fork, so it is nobody's
+    child but init's; it is known by the private runtime folder in its environment. One started
+    for an earlier client may still be ending (it ends with its last client): the newest counts."""
+    wanted = b"XDG_RUNTIME_DIR=" + runtime.encode()
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/comm", "rb") as comm:
+                if comm.read().strip() != b"Xwayland":
+                    continue
+            with open(f"/proc/{entry}/environ", "rb") as environ:
+                if wanted not in environ.read().split(b"\0"):
+                    continue
+            with open(f"/proc/{entry}/stat", "rb") as stat:
+                started = int(stat.read().rsplit(b")", 1)[1].split()[19])
+            found.append((started, int(entry)))
+        except (OSError, IndexError, ValueError):
+            continue
+    return max(found)[1] if found else None
+
+
 def launch(sway, command, env=None):
     started = time.monotonic()
     process = subprocess.Popen(command, env=env or sway.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
@@ -189,11 +213,7 @@ def main():
             play(sway, running["pyatnashki on XWayland"])
         time.sleep(2)
         memory = {name: resident_megabytes(process.pid) for name, process in running.items()}
-        xwayland_pid = None
-        if xwayland:
-            found = subprocess.run(["pgrep", "-x", "-P", str(sway.sway.pid), "Xwayland"], capture_output=True,
-                                   text=True).stdout.split()
-            xwayland_pid = int(found[0]) if found else None
+        xwayland_pid = find_xwayland(sway.env["XDG_RUNTIME_DIR"]) if xwayland else None
         idle = {name: [] for name in running}
         if xwayland_pid:
             idle["Xwayland itself"] = []
