@@ -45,6 +45,7 @@ const MessageMap* CGameDlg::GetThisMessageMap() {
         OnMessage<&CGameDlg::OnPaint>(WM_PAINT),
         OnMessage<&CGameDlg::OnQueryDragIcon>(WM_QUERYDRAGICON),
         OnMessage<&CGameDlg::OnTimer>(WM_TIMER),
+        OnMessage<&CGameDlg::OnDpiChanged>(WM_DPICHANGED),
         // The tiles' ids run in two blocks of eight: the top two rows, then the bottom two.
         OnClickedRange<&CGameDlg::OnTileClicked>(kTileIds[0], kTileIds[7]),
         OnClickedRange<&CGameDlg::OnTileClicked>(kTileIds[8], kTileIds[15]),
@@ -97,12 +98,22 @@ BOOL CGameDlg::OnInitDialog() {
     SetIcon(m_hIcon, TRUE);
     SetIcon(m_hIcon, FALSE);
 
-    // Only the width and height are used: the distance between neighbouring tiles.
-    m_btnTiles[0].GetWindowRect(&m_rcTile);
+    MeasureTile();
 
     // A cancelled prompt has ended the dialog already; start-up finishes all the same.
     AskPlayerNameAtStartUp();
     return TRUE;
+}
+
+void CGameDlg::MeasureTile() {
+    // Only the width and height are used: the distance between neighbouring tiles.
+    m_btnTiles[0].GetWindowRect(&m_rcTile);
+}
+
+void CGameDlg::OnDpiChanged() {
+    // The controls take their places from the template again; the tile's size is measured anew.
+    Default();
+    MeasureTile();
 }
 
 [[gnu::hot]] BOOL CGameDlg::PreTranslateMessage(MSG* message) {

@@ -43,6 +43,10 @@ protected:
     void OnSysCommand(UINT id, LPARAM lParam);
     void OnPaint();
     HICON OnQueryDragIcon();
+    // The factor changed: the window system laid the controls out again; the game's own
+    // measure of a tile follows.
+    void OnDpiChanged();
+    void MeasureTile();
 
     // --- board/Layouts.cpp: the tile grid, the solved layout and the numbers' deal ---------
 public:

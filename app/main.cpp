@@ -17,33 +17,24 @@
 #endif
 #include "platform/base/Png.h"
 #include "platform/base/Scale.h"
-#include "platform/classlib/CDialog.h"
 #include "platform/classlib/CWinApp.h"
-#include "platform/windowing/Caption.h"
+#include "platform/windowing/Density.h"
 #include "res/EmbeddedResources.h"
 #include "res/GameResources.h"
 #include "res/resource.h"
 
 namespace {
 
-// The largest factor, from the one asked for down in steps, at which the main window with the
-// window manager's frame fits the work area; never below 1. The other windows are smaller and
-// are kept to the work area where they are placed.
+// The factor the main window fits the work area at (see density::FittingFactor); the other
+// windows are smaller and are kept to the work area where they are placed. A later change of
+// density fits the factor with the same function.
 double FittingScale(Backend& backend) {
     const DialogTemplate* mainDialog = nullptr;
     for (const DialogTemplate& each : GameResources().dialogs) {
         mainDialog = each.id == IDD_GAME_DIALOG ? &each : mainDialog;
     }
-    const RECT work = backend.WorkArea();
-    const bool drawnCaption = backend.NeedsDrawnCaption();
-    return scale::LargestFitting(backend.RequestedScaleFactor(), [&](double factor) {
-        scale::SetFactor(factor);
-        // A frame the window system draws grows with the factor; a desktop's is told by the backend.
-        const RECT frame = drawnCaption ? caption::FrameInsets() : backend.FrameAllowance();
-        const SIZE size = CDialog::TemplateWindowSize(*mainDialog);
-        return size.cx + frame.left + frame.right <= work.right - work.left &&
-               size.cy + frame.top + frame.bottom <= work.bottom - work.top;
-    });
+    return density::FittingFactor(backend, backend.RequestedScaleFactor(), SIZE{mainDialog->cx, mainDialog->cy},
+                                  mainDialog->menuId != 0);
 }
 
 // The desktop icon in every embedded size, for the window manager's task bar and switcher.

@@ -17,10 +17,16 @@ constexpr POINT kCancelCorner{120, 70};
 // A client point that lies inside the prompt label, at factor 1.
 constexpr POINT kPromptProbe{30, 30};
 
+// At its place below the edit at the current factor, as large as its picture.
+void PlacePictureButton(CBitmapButton& button, POINT corner) {
+    const POINT place = scale::DesignPoint(corner);
+    button.MoveWindow(place.x, place.y, 0, 0, FALSE);
+    button.SizeToContent();
+}
+
 void CreatePictureButton(CBitmapButton& button, CWnd* parent, UINT id, POINT corner, UINT upId,
                          UINT pressedId) {
-    const POINT place = scale::DesignPoint(corner);
-    const RECT rect{place.x, place.y, place.x, place.y};
+    const RECT rect{0, 0, 0, 0};
     const BOOL created = button.Create(nullptr, kPictureButtonStyle, rect, parent, id);
     Require(created, "the name dialog could not create its picture button");
     // Focused and disabled look like the up picture.
@@ -28,7 +34,7 @@ void CreatePictureButton(CBitmapButton& button, CWnd* parent, UINT id, POINT cor
     Require(loaded, "bitmaps 174-177 (the name dialog's OK and Cancel) are missing");
     (void)created;
     (void)loaded;
-    button.SizeToContent();
+    PlacePictureButton(button, corner);
     button.ShowWindow(SW_SHOWNORMAL);
 }
 
@@ -41,6 +47,7 @@ CDialogName::~CDialogName() = default;
 const MessageMap* CDialogName::GetThisMessageMap() {
     static const MessageEntry entries[] = {
         OnMessage<&CDialogName::OnPaint>(WM_PAINT),
+        OnMessage<&CDialogName::OnDpiChanged>(WM_DPICHANGED),
     };
     static const MessageMap map{CDialog::GetThisMessageMap(), entries};
     return &map;
@@ -60,6 +67,14 @@ BOOL CDialogName::OnInitDialog() {
     CreatePictureButton(m_btnCancel, this, IDCANCEL, kCancelCorner, IDB_CANCEL_UP, IDB_CANCEL_DOWN);
     m_editName.SetFocus();
     return TRUE;
+}
+
+void CDialogName::OnDpiChanged() {
+    // The template's controls are laid out again by default; the picture buttons are the dialog's
+    // own, so it places them where a start at the new factor would.
+    Default();
+    PlacePictureButton(m_btnOK, kOkCorner);
+    PlacePictureButton(m_btnCancel, kCancelCorner);
 }
 
 void CDialogName::OnPaint() {

@@ -30,4 +30,5 @@ public:
 protected:
     void DoDataExchange(CDataExchange* exchange) override;
     void OnPaint();
+    void OnDpiChanged();
 };

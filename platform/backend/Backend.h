@@ -17,8 +17,14 @@ struct BackendEvent {
     // or shutdown: a terminating signal came, or the display went away.
     // SystemCommand: an item the application added to a system menu of the desktop's own was
     // chosen (see Backend::HasSystemMenu); its id is in `command`.
+    // DensityChanged: the screen under the surface has another density now (the window went to
+    // another monitor or output, or the desktop's setting changed). `scale` is the new density's
+    // factor; RequestedScaleFactor() already gives what is asked from now on (the player's choice
+    // still wins). `place` is where the desktop suggests the surface go at the new density, its
+    // frame included, in screen pixels; empty when it suggests nothing.
     enum class Type {
-        MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, Text, Close, FocusIn, FocusOut, Expose, EndSession, SystemCommand
+        MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, Text, Close, FocusIn, FocusOut, Expose, EndSession, SystemCommand,
+        DensityChanged
     };
     enum Modifier : unsigned { Shift = 1, Control = 2, Alt = 4 };
     Type type = Type::MouseMove;
@@ -30,6 +36,8 @@ struct BackendEvent {
     unsigned modifiers = 0;
     std::string text;      // Text: UTF-8 typed by the user
     UINT command = 0;      // SystemCommand
+    double scale = 1.0;    // DensityChanged
+    RECT place{};          // DensityChanged
 };
 
 // An entry of a window's system menu as the window system keeps it: the desktop's own commands
@@ -104,6 +112,10 @@ public:
     virtual void DestroySurface(int surface) = 0;
     virtual void ShowSurface(int surface, bool visible) = 0;
     virtual void MoveSurface(int surface, int x, int y) = 0;
+    // The framebuffer's new size (the window was laid out again at another factor): the surface
+    // takes it at its place, or at the place the desktop suggested with the DensityChanged that
+    // led to it, and shows the next presents one pixel for one, never stretched.
+    virtual void ResizeSurface(int surface, int width, int height) = 0;
     virtual void SetSurfaceTitle(int surface, const std::string& title) = 0;
     // Shows the part `damage` of the framebuffer (same size as the surface); a present of
     // several rectangles calls this once for each. The window system keeps the framebuffer

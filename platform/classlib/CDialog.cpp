@@ -1,6 +1,7 @@
 // CDialog: dialogs made from templates, their modal loop, and the default OK and Cancel.
 #include "platform/classlib/CDialog.h"
 
+#include "platform/windowing/Density.h"
 #include "platform/windowing/MenuBar.h"
 #include "platform/windowing/Menu.h"
 #include "platform/base/ProgrammerError.h"
@@ -32,23 +33,9 @@ void CreateTemplateControl(Window& dialog, const DialogItemTemplate& item, UINT 
                                                         item.style | WS_CHILD | WS_VISIBLE, item.exStyle, rect,
                                                         &dialog, nullptr, item.id);
     control->dialogUnits = RECT{item.x, item.y, item.x + item.cx, item.y + item.cy};
-    if (control->kind == WindowKind::Static && control->StaticType() == SS_BITMAP && item.imageId != 0) {
-        const BinaryResource* bitmap = FindBitmapResource(item.imageId);
-        if (bitmap == nullptr) {
-            FailProgrammerError("dialog %u: bitmap %u of its picture is missing", templateId, item.imageId);
-        }
-        // The picture at the size the dialog's units give it at the current factor, from the
-        // density drawn for that factor: as it is where the sizes agree, made smaller otherwise.
-        const Image picture = DecodeBitmapResource(*bitmap);
-        const SIZE scaled = scale::DesignSize(picture.Width() / picture.Density(), picture.Height() / picture.Density());
-        control->picture.ownedImage = std::make_unique<Image>(
-            scaled.cx == picture.Width() && scaled.cy == picture.Height() ? picture
-                                                                         : ResampleSharp(picture, scaled.cx, scaled.cy));
-        control->picture.image = control->picture.ownedImage.get();
-        // A picture static takes the size of its picture, as the classic control does.
-        const RECT insets = window_system::EdgeInsets(*control);
-        control->rect.right = control->rect.left + control->picture.image->Width() + insets.left + insets.right;
-        control->rect.bottom = control->rect.top + control->picture.image->Height() + insets.top + insets.bottom;
+    if (control->kind == WindowKind::Static && control->StaticType() == SS_BITMAP && item.imageId != 0 &&
+        !density::TakeTemplatePicture(*control, item.imageId)) {
+        FailProgrammerError("dialog %u: bitmap %u of its picture is missing", templateId, item.imageId);
     }
 }
 
@@ -183,18 +170,12 @@ void CDialog::OnCancel() { EndDialog(IDCANCEL); }
 
 BOOL CDialog::CreateDialogWindow(CWnd* owner) { return CreateFromTemplate(owner); }
 
-SIZE CDialog::TemplateWindowSize(const DialogTemplate& dialogTemplate) {
-    // A captioned window's frame is the window manager's; the menu bar is ours.
-    Require((dialogTemplate.style & WS_CAPTION) == WS_CAPTION, "only a captioned template is measured before it is made");
-    const RECT client = DialogUnitsToPixels(0, 0, dialogTemplate.cx, dialogTemplate.cy);
-    return SIZE{client.right, client.bottom + (dialogTemplate.menuId != 0 ? menu_bar::BarHeight() : 0)};
-}
-
 BOOL CDialog::CreateFromTemplate(CWnd* owner) {
     const DialogTemplate& dialogTemplate = GetDialogTemplate(m_templateId);
     const RECT size = DialogUnitsToPixels(0, 0, dialogTemplate.cx, dialogTemplate.cy);
     Window* window = CreateTopLevelWindow(CString(dialogTemplate.caption), dialogTemplate.style, dialogTemplate.exStyle,
                                           SIZE{size.right, size.bottom}, owner, dialogTemplate.menuId);
+    window->dialogUnits = RECT{0, 0, dialogTemplate.cx, dialogTemplate.cy};
     for (const DialogItemTemplate& item : dialogTemplate.items) {
         CreateTemplateControl(*window, item, m_templateId);
     }
@@ -213,10 +194,7 @@ Window* CDialog::CreateTopLevelWindow(const CString& caption, DWORD style, DWORD
     if (menuId != 0) {
         window->top->menuBar = LoadMenuTemplate(menuId);
     }
-    const RECT insets = window_system::EdgeInsets(*window);
-    const int width = clientSize.cx + insets.left + insets.right;
-    const int height = clientSize.cy + insets.top + insets.bottom + window_system::MenuBarHeight(*window);
-    window_system::Move(*window, RECT{0, 0, width, height}, false);
+    window_system::SetClientSize(*window, clientSize);
     return window;
 }
 

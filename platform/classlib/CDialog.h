@@ -10,9 +10,6 @@ public:
     ~CDialog() override;
 
     static const MessageMap* GetThisMessageMap();
-    // The pixel size of the window a captioned template makes at the current scale factor,
-    // without the frame the window manager adds.
-    static SIZE TemplateWindowSize(const DialogTemplate& dialogTemplate);
     const MessageMap* GetMessageMap() const override { return GetThisMessageMap(); }
 
     // Shows the dialog modally: the owner (the parent given, else the application's main

@@ -61,6 +61,7 @@ MessageBoxDialog::MessageBoxDialog(CWnd* owner, const CString& text, const CStri
 const MessageMap* MessageBoxDialog::GetThisMessageMap() {
     static const MessageEntry entries[] = {
         OnMessage<&MessageBoxDialog::OnPaint>(WM_PAINT),
+        OnMessage<&MessageBoxDialog::OnDpiChanged>(WM_DPICHANGED),
         ::OnCommand<&MessageBoxDialog::OnYes>(IDYES),
         ::OnCommand<&MessageBoxDialog::OnNo>(IDNO),
     };
@@ -76,7 +77,7 @@ std::vector<CString> MessageBoxDialog::ButtonCaptions() const {
     return captions;
 }
 
-BOOL MessageBoxDialog::CreateDialogWindow(CWnd* owner) {
+MessageBoxDialog::Layout MessageBoxDialog::LayOut() const {
     const bool hasIcon = IconKind(Icon()) != classic::MessageIcon::None;
     const int iconSize = hasIcon ? scale::Pixels(classic::kMessageIconSize) : 0;
     const int textLeft = Margin() + (hasIcon ? iconSize + IconGap() : 0);
@@ -99,28 +100,50 @@ BOOL MessageBoxDialog::CreateDialogWindow(CWnd* owner) {
     }
     const int textHeight = static_cast<int>(lines.size()) * lineHeight;
     const int textTop = Margin() + std::max(0, (iconSize - textHeight) / 2);
-    const std::vector<ButtonSpec> buttons = ButtonsOf(HasYesNo());
-    const int buttonsWidth = static_cast<int>(buttons.size()) * (ButtonWidth() + ButtonGap()) - ButtonGap();
-    const int clientWidth = std::max(textLeft + textWidth + Margin(), buttonsWidth + 2 * Margin());
+    const int buttonCount = static_cast<int>(ButtonsOf(HasYesNo()).size());
+    const int buttonsWidth = buttonCount * (ButtonWidth() + ButtonGap()) - ButtonGap();
+    Layout layout;
+    layout.client.cx = std::max(textLeft + textWidth + Margin(), buttonsWidth + 2 * Margin());
     const int buttonsTop = std::max(Margin() + iconSize, textTop + textHeight) + ButtonsAbove();
-    const int clientHeight = buttonsTop + ButtonHeight() + Margin();
+    layout.client.cy = buttonsTop + ButtonHeight() + Margin();
+    layout.text = RECT{textLeft, textTop, textLeft + textWidth + 1, textTop + textHeight};
+    int x = (layout.client.cx - buttonsWidth) / 2;
+    for (int index = 0; index < buttonCount; ++index) {
+        layout.buttons.push_back(RECT{x, buttonsTop, x + ButtonWidth(), buttonsTop + ButtonHeight()});
+        x += ButtonWidth() + ButtonGap();
+    }
+    return layout;
+}
 
+void MessageBoxDialog::OnDpiChanged() {
+    // Made in code, not from a template: the box is measured again at the new factor.
+    const Layout layout = LayOut();
+    window_system::SetClientSize(*m_hWnd, layout.client);
+    std::size_t button = 0;
+    for (const auto& child : m_hWnd->children) {
+        if (child->kind == WindowKind::Static) {
+            window_system::Move(*child, layout.text, false);
+        } else if (button < layout.buttons.size()) {
+            window_system::Move(*child, layout.buttons[button++], false);
+        }
+    }
+}
+
+BOOL MessageBoxDialog::CreateDialogWindow(CWnd* owner) {
+    const Layout layout = LayOut();
+    const std::vector<ButtonSpec> buttons = ButtonsOf(HasYesNo());
     Window* window = CreateTopLevelWindow(m_title, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-                                          WS_EX_DLGMODALFRAME, SIZE{clientWidth, clientHeight}, owner, 0);
+                                          WS_EX_DLGMODALFRAME, layout.client, owner, 0);
     // A screen reader reads a message box out as an alert: its title, then its text.
     window_system::SetAccessibleRole(*window, AccessibleRole::Alert);
     window_system::CreateWindowRecord(WindowKind::Static, m_text,
                                       WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL, 0,
-                                      RECT{textLeft, textTop, textLeft + textWidth + 1, textTop + textHeight},
-                                      window, nullptr, -1);
-    int x = (clientWidth - buttonsWidth) / 2;
+                                      layout.text, window, nullptr, -1);
     for (std::size_t index = 0; index < buttons.size(); ++index) {
         const DWORD type = index == 0 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
         window_system::CreateWindowRecord(WindowKind::Button, CString(buttons[index].caption),
                                           WS_CHILD | WS_VISIBLE | WS_TABSTOP | type, 0,
-                                          RECT{x, buttonsTop, x + ButtonWidth(), buttonsTop + ButtonHeight()}, window,
-                                          nullptr, buttons[index].id);
-        x += ButtonWidth() + ButtonGap();
+                                          layout.buttons[index], window, nullptr, buttons[index].id);
     }
     if (HasYesNo()) {
         // A question must be answered: its box cannot simply be closed.

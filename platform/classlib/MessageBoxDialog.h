@@ -23,10 +23,19 @@ protected:
     BOOL CreateDialogWindow(CWnd* owner) override;
     void OnCancel() override;
     void OnPaint();
+    void OnDpiChanged();
     void OnYes();
     void OnNo();
 
 private:
+    // Where the box's text and buttons go at the current factor, in client pixels.
+    struct Layout {
+        SIZE client{};
+        RECT text{};
+        std::vector<RECT> buttons;
+    };
+    Layout LayOut() const;
+
     CString m_text;
     CString m_title;
     UINT m_type;

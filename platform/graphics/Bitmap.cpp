@@ -18,11 +18,21 @@ Image DecodeBitmapResource(const BinaryResource& resource) {
 namespace {
 
 // A resource is decoded once for as long as any bitmap holds it: a button that shows its up
-// picture also as its focused and disabled one shares the pixels.
-std::shared_ptr<Image> Decoded(const BinaryResource& resource) {
-    static std::map<const unsigned char*, std::weak_ptr<Image>> decoded;
-    std::weak_ptr<Image>& slot = decoded[resource.bytes.data()];
-    if (std::shared_ptr<Image> image = slot.lock()) {
+// picture also as its focused and disabled one shares the pixels. Each entry knows its id, so
+// that a change of the factor can take every living picture again from the new density's set.
+struct DecodedEntry {
+    UINT id = 0;
+    std::weak_ptr<Image> image;
+};
+
+std::map<const unsigned char*, DecodedEntry>& DecodedBitmaps() {
+    static std::map<const unsigned char*, DecodedEntry> decoded;
+    return decoded;
+}
+
+std::shared_ptr<Image> Decoded(UINT id, const BinaryResource& resource) {
+    DecodedEntry& slot = DecodedBitmaps()[resource.bytes.data()];
+    if (std::shared_ptr<Image> image = slot.image.lock()) {
         return image;
     }
     Image image = DecodeBitmapResource(resource);
@@ -30,7 +40,7 @@ std::shared_ptr<Image> Decoded(const BinaryResource& resource) {
         return nullptr;
     }
     auto shared = std::make_shared<Image>(std::move(image));
-    slot = shared;
+    slot = DecodedEntry{id, shared};
     return shared;
 }
 
@@ -43,12 +53,35 @@ BOOL CBitmap::LoadBitmap(UINT id) {
     if (resource == nullptr) {
         return FALSE;
     }
-    std::shared_ptr<Image> image = Decoded(*resource);
+    std::shared_ptr<Image> image = Decoded(id, *resource);
     if (image == nullptr) {
         return FALSE;
     }
     m_image = std::move(image);
     return TRUE;
+}
+
+void ReloadBitmapsForFactor() {
+    std::map<const unsigned char*, DecodedEntry>& decoded = DecodedBitmaps();
+    std::map<const unsigned char*, DecodedEntry> reloaded;
+    for (auto& [bytes, entry] : decoded) {
+        std::shared_ptr<Image> image = entry.image.lock();
+        if (image == nullptr) {
+            continue;
+        }
+        const BinaryResource* resource = FindBitmapResource(entry.id);
+        if (resource != nullptr && resource->bytes.data() != bytes) {
+            Image denser = DecodeBitmapResource(*resource);
+            if (!denser.IsEmpty()) {
+                // In place: every handle to the picture (a tile's, a slot's) shows the new one.
+                *image = std::move(denser);
+                reloaded[resource->bytes.data()] = DecodedEntry{entry.id, image};
+                continue;
+            }
+        }
+        reloaded[bytes] = DecodedEntry{entry.id, image};
+    }
+    decoded = std::move(reloaded);
 }
 
 BOOL CBitmap::DeleteObject() {

@@ -11,6 +11,11 @@
 // empty image when its data is neither.
 Image DecodeBitmapResource(const BinaryResource& resource);
 
+// The factor changed: every bitmap still loaded is taken again from the set drawn for the new
+// factor's density, in place, so that whatever shows it (a button's BM_SETIMAGE handle) shows
+// the new pixels; bitmaps whose set stays the same are left as they are.
+void ReloadBitmapsForFactor();
+
 class CBitmap {
 public:
     CBitmap() = default;
@@ -27,7 +32,7 @@ public:
     SIZE GetSize() const;  // in the bitmap's own pixels
 
 private:
-    std::shared_ptr<Image> m_image;  // shared with other bitmaps of the same resource, never changed
+    std::shared_ptr<Image> m_image;  // shared with other bitmaps of the same resource; changed only by ReloadBitmapsForFactor
 };
 
 class CBrush {

@@ -6,6 +6,7 @@
 
 #include "platform/windowing/AccessibleTree.h"
 #include "platform/windowing/ClassProcedures.h"
+#include "platform/windowing/Density.h"
 #include "platform/graphics/ClassicLook.h"
 #include "platform/graphics/DC.h"
 #include "platform/windowing/MenuBar.h"
@@ -117,6 +118,10 @@ WindowKind WindowKindFromClassName(const char* className) {
         if (window.IsTopLevel()) {
             window_system::DestroyWindowRecord(&window);
         }
+        return 0;
+    case WM_DPICHANGED:
+    case WM_DPICHANGED_BEFOREPARENT:
+        density::ApplyTemplate(window);
         return 0;
     case WM_ACCESSIBLE_CLICK:
         window_system::PerformAccessibleClick(window, static_cast<AccessibleId>(lParam));

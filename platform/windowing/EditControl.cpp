@@ -362,6 +362,11 @@ int IndexAtX(const Window& window, int clientX) {
         }
         return MAKELPARAM(static_cast<int>(start), static_cast<int>(end));
     }
+    case WM_DPICHANGED_BEFOREPARENT:
+        // The text is as wide as the new font makes it: the field scrolls to the caret again.
+        DefaultWindowProcedure(window, message, wParam, lParam);
+        KeepCaretVisible(window);
+        return 0;
     case WM_COPY:
         Copy(window);
         return 0;

@@ -128,6 +128,9 @@ void WindowSystem::HandleEvent(const BackendEvent& event) {
         break;
     case Type::EndSession:  // taken above
         break;
+    case Type::DensityChanged:
+        ChangeDensity(event);
+        break;
     case Type::Expose:
         if (Window* topLevel = TopLevelBySurface(event.surface)) {
             const Image& framebuffer = topLevel->top->framebuffer;

@@ -52,6 +52,11 @@ inline constexpr UINT WM_CUT = 0x0300;
 inline constexpr UINT WM_COPY = 0x0301;
 inline constexpr UINT WM_PASTE = 0x0302;
 inline constexpr UINT WM_CAPTURECHANGED = 0x0215;
+// The factor changed: a top-level window gets WM_DPICHANGED (wParam: the new dots per inch in both
+// halves; lParam: the RECT the desktop suggests for it, or 0), after each of its children got
+// WM_DPICHANGED_BEFOREPARENT. The window system's default lays a template's windows out again.
+inline constexpr UINT WM_DPICHANGED = 0x02E0;
+inline constexpr UINT WM_DPICHANGED_BEFOREPARENT = 0x02E2;
 inline constexpr UINT WM_USER = 0x0400;
 
 // Button messages, notifications and styles.

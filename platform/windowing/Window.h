@@ -84,6 +84,7 @@ struct PopupState {
 struct StaticState {
     HBITMAP image = nullptr;             // SS_BITMAP
     std::unique_ptr<Image> ownedImage;   // a template's bitmap, loaded by the dialog
+    UINT resourceId = 0;                 // which one, taken again when the factor changes
 };
 
 struct Window {
@@ -116,7 +117,9 @@ struct Window {
     ButtonState button;
     // Where a template placed the control, in dialog units (empty for controls made in code):
     // pictures on it are laid out as at factor 1 and then scaled with the dialog's units, so
-    // that neighbouring controls show one continuous picture at every factor.
+    // that neighbouring controls show one continuous picture at every factor. A top-level
+    // window made from a template holds its client size here; a change of the factor lays
+    // every window out again from these.
     RECT dialogUnits{};
     EditState edit;
     ProgressState progress;
@@ -223,6 +226,9 @@ void SetText(Window& window, const CString& text);
 void SetStyle(Window& window, DWORD style);
 void SetExStyle(Window& window, DWORD exStyle);
 void Move(Window& window, const RECT& rect, bool repaint);
+// A top-level window's outer size for a client area of `client` pixels (its edges and menu bar
+// around it), its top-left kept.
+void SetClientSize(Window& topLevel, SIZE client);
 void Show(Window& window, bool visible);
 void Enable(Window& window, bool enable);
 Window* GetFocus();

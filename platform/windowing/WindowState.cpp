@@ -57,19 +57,19 @@ void Move(Window& window, const RECT& rect, bool repaint) {
     if (window.IsTopLevel()) {
         const bool resized = (rect.right - rect.left) != (window.rect.right - window.rect.left) ||
                              (rect.bottom - rect.top) != (window.rect.bottom - window.rect.top);
+        const RECT old = window.rect;
         window.rect = rect;
         Backend& backend = WindowSystem::Current().GetBackend();
-        if (resized) {
-            window.top->framebuffer = Image();  // made again at the new size when shown
-            if (window.top->surface != 0) {
-                // The backend's surfaces keep their size, so a new size needs a new surface.
-                backend.DestroySurface(window.top->surface);
-                window.top->surface = 0;
-                if ((window.style & WS_VISIBLE) != 0) {
-                    window.style &= ~WS_VISIBLE;
-                    Show(window, true);
-                }
+        if (resized && window.top->surface != 0) {
+            // A shown window gets a framebuffer of its new size at once, all of it drawn again.
+            window.top->framebuffer = Image(rect.right - rect.left, rect.bottom - rect.top);
+            backend.ResizeSurface(window.top->surface, rect.right - rect.left, rect.bottom - rect.top);
+            if (rect.left != old.left || rect.top != old.top) {
+                backend.MoveSurface(window.top->surface, rect.left, rect.top);
             }
+            AddDamage(window, RECT{0, 0, rect.right - rect.left, rect.bottom - rect.top});
+        } else if (resized) {
+            window.top->framebuffer = Image();  // made at the new size when shown
         } else if (window.top->surface != 0) {
             backend.MoveSurface(window.top->surface, rect.left, rect.top);
         }
@@ -82,6 +82,14 @@ void Move(Window& window, const RECT& rect, bool repaint) {
         Invalidate(window.parent, &old, true);
         Invalidate(&window, nullptr, true);
     }
+}
+
+void SetClientSize(Window& topLevel, SIZE client) {
+    const RECT insets = EdgeInsets(topLevel);
+    const int width = client.cx + insets.left + insets.right;
+    const int height = client.cy + insets.top + insets.bottom + MenuBarHeight(topLevel);
+    Move(topLevel, RECT{topLevel.rect.left, topLevel.rect.top, topLevel.rect.left + width, topLevel.rect.top + height},
+         true);
 }
 
 void Show(Window& window, bool visible) {

@@ -99,6 +99,12 @@ public:
     // then every modal loop ends, and from then on each new one ends at once.
     void EndSession();
     bool SessionEnding() const { return m_sessionEnding; }
+    // The density under the windows changed (BackendEvent::Type::DensityChanged): the factor is
+    // fitted again; when it is another, open popup menus close, the bitmaps are taken from the
+    // new density's set, and every window is laid out (WM_DPICHANGED_BEFOREPARENT to the
+    // children, WM_DPICHANGED to each top-level window) and drawn again in a framebuffer of its
+    // new size. Nothing of the game's state changes.
+    void ChangeDensity(const BackendEvent& event);
     // Runs a message through the PreTranslateMessage chain and then to its window.
     void DispatchInput(MSG message);
 

@@ -55,6 +55,7 @@ public:
     void DestroySurface(int) override {}
     void ShowSurface(int, bool) override {}
     void MoveSurface(int, int, int) override {}
+    void ResizeSurface(int, int, int) override {}
     void SetSurfaceTitle(int, const std::string&) override {}
     void Present(int, const Image&, const RECT&) override {}
     POINT SurfaceOrigin(int) override { return POINT{}; }

@@ -5,12 +5,13 @@
 #include <cmath>
 
 #include "platform/base/Png.h"
+#include "platform/base/ProgrammerError.h"
 
-HeadlessBackend::HeadlessBackend(double scaleFactor) : m_scaleFactor(scaleFactor) {}
+HeadlessBackend::HeadlessBackend(double scaleFactor) : m_scaleFactor(scaleFactor), m_density(scaleFactor) {}
 
 SIZE HeadlessBackend::ScaledScreenSize() const {
-    return SIZE{static_cast<int>(std::lround(kScreenWidth * m_scaleFactor)),
-                static_cast<int>(std::lround(kScreenHeight * m_scaleFactor))};
+    return SIZE{static_cast<int>(std::lround(kScreenWidth * m_density)),
+                static_cast<int>(std::lround(kScreenHeight * m_density))};
 }
 
 std::time_t HeadlessBackend::CalendarTime() {
@@ -71,6 +72,35 @@ void HeadlessBackend::SetSurfaceTitle(int surface, const std::string& title) {
     }
 }
 
+void HeadlessBackend::ResizeSurface(int surface, int width, int height) {
+    auto found = m_surfaces.find(surface);
+    if (found == m_surfaces.end()) {
+        return;
+    }
+    SurfaceDescription& description = found->second.description;
+    description.width = width;
+    description.height = height;
+    if (auto place = m_suggestedPlaces.find(surface); place != m_suggestedPlaces.end()) {
+        description.x = place->second.left;
+        description.y = place->second.top;
+        m_suggestedPlaces.erase(place);
+    }
+    found->second.image = Image(width, height, 0xFF000000);
+}
+
+void HeadlessBackend::ChangeDensity(double factor, int surface, RECT suggestedPlace) {
+    m_density = factor;
+    BackendEvent event;
+    event.type = BackendEvent::Type::DensityChanged;
+    event.surface = surface;
+    event.scale = factor;
+    event.place = suggestedPlace;
+    if (suggestedPlace.right > suggestedPlace.left) {
+        m_suggestedPlaces[surface] = suggestedPlace;
+    }
+    m_events.push_back(event);
+}
+
 void HeadlessBackend::Present(int surface, const Image& framebuffer, const RECT& damage) {
     auto found = m_surfaces.find(surface);
     if (found == m_surfaces.end()) {
@@ -80,10 +110,10 @@ void HeadlessBackend::Present(int surface, const Image& framebuffer, const RECT&
         m_presents.push_back({surface, damage});
     }
     Image& image = found->second.image;
-    if (image.Width() != framebuffer.Width() || image.Height() != framebuffer.Height()) {
-        image = framebuffer;
-        return;
-    }
+    // A real surface has the size it was made or resized to; a framebuffer of another size is
+    // the window system's fault.
+    Require(image.Width() == framebuffer.Width() && image.Height() == framebuffer.Height(),
+            "a framebuffer of another size than its surface's was presented");
     const int left = std::max(0, damage.left);
     const int right = std::min(framebuffer.Width(), damage.right);
     for (int y = std::max(0, damage.top); y < std::min(framebuffer.Height(), damage.bottom); ++y) {

@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,7 @@
 
 class HeadlessBackend : public Backend {
 public:
-    // The virtual screen at factor 1; at another factor it holds as many more pixels (the same
+    // The virtual screen at density 1; at another density it holds as many more pixels (the same
     // screen, denser).
     static constexpr int kScreenWidth = 1280;
     static constexpr int kScreenHeight = 1024;
@@ -27,10 +28,14 @@ public:
     std::time_t CalendarTime() override;
     SIZE ScreenSize() override { return ScaledScreenSize(); }
     double ScaleFactor() override { return m_scaleFactor; }
+    double RequestedScaleFactor() override { return m_playerScale.value_or(m_density); }
+    void SetScaleFactor(double factor) override { m_scaleFactor = factor; }
     int CreateSurface(const SurfaceDescription& description) override;
     void DestroySurface(int surface) override;
     void ShowSurface(int surface, bool visible) override;
     void MoveSurface(int surface, int x, int y) override;
+    // Takes the place suggested with the last density change of the surface, if there was one.
+    void ResizeSurface(int surface, int width, int height) override;
     void SetSurfaceTitle(int surface, const std::string& title) override;
     void Present(int surface, const Image& framebuffer, const RECT& damage) override;
     POINT SurfaceOrigin(int surface) override;
@@ -43,6 +48,13 @@ public:
     bool HasSystemMenu() override { return m_offersSystemMenus; }
     void SetSystemMenu(int surface, const std::vector<SystemMenuItem>& items) override { m_systemMenus[surface] = items; }
     void OpenSystemMenu(int surface) override { m_systemMenuOpenings.push_back(surface); }
+
+    // --- The screen's density ------------------------------------------------------------
+    // The screen under the windows gets density `factor` (as if they went to another monitor):
+    // a DensityChanged event for `surface`, with the place the desktop suggests for it, follows.
+    void ChangeDensity(double factor, int surface = 0, RECT suggestedPlace = RECT{});
+    // The player's `scale` setting, which wins over the screen's density.
+    void SetPlayerScale(std::optional<double> factor) { m_playerScale = factor; }
 
     // --- The clocks ------------------------------------------------------------------------
     void SetNow(std::uint64_t milliseconds) { m_now = milliseconds; }
@@ -121,6 +133,9 @@ private:
     void Raise(int surface);
 
     double m_scaleFactor;
+    double m_density;  // the screen's; the virtual screen holds as many more pixels
+    std::optional<double> m_playerScale;
+    std::map<int, RECT> m_suggestedPlaces;
     std::uint64_t m_now = 0;
     std::time_t m_calendarBase = kDefaultCalendarTime;
     std::uint64_t m_calendarSetAt = 0;

@@ -327,6 +327,12 @@ void WaylandBackend::MoveSurface(int surface, int x, int y) {
     }
 }
 
+void WaylandBackend::ResizeSurface(int surface, int width, int height) {
+    if (WaylandSurface* window = Find(surface)) {
+        window->Resize(width, height);
+    }
+}
+
 void WaylandBackend::SetSurfaceTitle(int surface, const std::string& title) {
     if (WaylandSurface* window = Find(surface)) {
         window->SetTitle(title);

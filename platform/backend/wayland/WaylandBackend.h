@@ -51,6 +51,7 @@ public:
     void DestroySurface(int surface) override;
     void ShowSurface(int surface, bool visible) override;
     void MoveSurface(int surface, int x, int y) override;
+    void ResizeSurface(int surface, int width, int height) override;
     void SetSurfaceTitle(int surface, const std::string& title) override;
     void Present(int surface, const Image& framebuffer, const RECT& damage) override;
     POINT SurfaceOrigin(int surface) override;

@@ -306,6 +306,18 @@ void WaylandSurface::OnConfigure(void* data, xdg_surface* surface, std::uint32_t
     m_painted = true;
 }
 
+void WaylandSurface::Resize(int width, int height) {
+    m_description.width = std::max(width, 1);
+    m_description.height = std::max(height, 1);
+    // Buffers of the old size go; a buffer the compositor still holds stays its own until then.
+    for (auto& buffer : m_buffers) {
+        buffer.reset();
+    }
+    // The size and scale go with the next commit, which shows the whole new framebuffer.
+    m_damage.Add(RECT{0, 0, m_description.width, m_description.height},
+                 RECT{0, 0, m_description.width, m_description.height});
+}
+
 ShmBuffer* WaylandSurface::FreeBuffer() {
     for (std::size_t index = 0; index < m_buffers.size(); ++index) {
         std::unique_ptr<ShmBuffer>& buffer = m_buffers[index];

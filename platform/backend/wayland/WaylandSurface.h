@@ -53,6 +53,9 @@ public:
     void BeginMove();
     void Minimize();
 
+    // A framebuffer of another size comes (the factor changed): new buffers, and the next commit
+    // sets the buffer scale or viewport and the fixed size for it.
+    void Resize(int width, int height);
     // Takes a damaged part of the framebuffer; it reaches the screen at the next Commit.
     void Present(const Image& framebuffer, const RECT& damage);
     // Sends the damaged parts to the compositor, unless it has not yet shown the last frame.

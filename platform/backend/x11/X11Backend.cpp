@@ -248,6 +248,13 @@ void X11Backend::MoveSurface(int surface, int x, int y) {
     }
 }
 
+void X11Backend::ResizeSurface(int surface, int width, int height) {
+    if (X11Surface* window = Find(surface)) {
+        window->Resize(width, height);
+        XFlush(m_display);
+    }
+}
+
 void X11Backend::SetSurfaceTitle(int surface, const std::string& title) {
     if (X11Surface* window = Find(surface)) {
         window->SetTitle(title);

@@ -110,6 +110,28 @@ X11Surface::X11Surface(Display* display, const X11Atoms& atoms, const SurfaceDes
     XFillRectangle(display, m_picture, m_gc, 0, 0, static_cast<unsigned>(m_width), static_cast<unsigned>(m_height));
 }
 
+void X11Surface::Resize(int width, int height) {
+    m_width = std::max(width, 1);
+    m_height = std::max(height, 1);
+    // The size stays fixed for the window manager, at the new one.
+    XSizeHints* sizeHints = XAllocSizeHints();
+    sizeHints->flags = PPosition | USPosition | PSize | PMinSize | PMaxSize | PWinGravity;
+    sizeHints->x = m_rootOrigin.x;
+    sizeHints->y = m_rootOrigin.y;
+    sizeHints->width = sizeHints->min_width = sizeHints->max_width = m_width;
+    sizeHints->height = sizeHints->min_height = sizeHints->max_height = m_height;
+    sizeHints->win_gravity = StaticGravity;
+    XSetWMNormalHints(m_display, m_window, sizeHints);
+    XFree(sizeHints);
+    XResizeWindow(m_display, m_window, static_cast<unsigned>(m_width), static_cast<unsigned>(m_height));
+    // The kept picture takes the new size; the window system presents all of it next.
+    const int screen = DefaultScreen(m_display);
+    XFreePixmap(m_display, m_picture);
+    m_picture = XCreatePixmap(m_display, m_window, static_cast<unsigned>(m_width), static_cast<unsigned>(m_height),
+                              static_cast<unsigned>(DefaultDepth(m_display, screen)));
+    XFillRectangle(m_display, m_picture, m_gc, 0, 0, static_cast<unsigned>(m_width), static_cast<unsigned>(m_height));
+}
+
 X11Surface::~X11Surface() {
     XFreePixmap(m_display, m_picture);
     if (m_inputContext != nullptr) {

@@ -34,6 +34,8 @@ public:
     int Height() const { return m_height; }
 
     void SetTitle(const std::string& title);
+    // Takes a new fixed size (the factor changed) and a kept picture of that size.
+    void Resize(int width, int height);
     void Show(bool visible);
     bool IsMapped() const { return m_mapped; }
     // TRUE once the mapped window has shown a presented picture, not just the placeholder.
