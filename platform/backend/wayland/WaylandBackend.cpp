@@ -79,6 +79,7 @@ struct WaylandGlobalListeners {
             wl_seat_add_listener(context.seat, &listener, backend);
         } else if (kind == wl_output_interface.name) {
             auto output = std::make_unique<WaylandOutput>();
+            output->context = &context;
             output->name = name;
             output->output = Bind<wl_output>(registry, name, &wl_output_interface, version, kOutputVersion);
             static const wl_output_listener listener = {
@@ -123,7 +124,10 @@ struct WaylandGlobalListeners {
             static_cast<WaylandOutput*>(data)->modeSize = SIZE{width, height};
         }
     }
-    static void OutputDone(void*, wl_output*) {}
+    static void OutputDone(void* data, wl_output*) {
+        // A scale that changed takes effect with the output's done event.
+        static_cast<WaylandOutput*>(data)->context->outputsChanged = true;
+    }
     static void OutputName(void*, wl_output*, const char*) {}
     static void OutputScale(void* data, wl_output*, std::int32_t factor) {
         static_cast<WaylandOutput*>(data)->scale = std::max(factor, 1);
@@ -158,8 +162,9 @@ std::unique_ptr<WaylandBackend> WaylandBackend::Open(const BackendOptions& optio
         return nullptr;
     }
     // Where the window will show is not known before it shows, so the densest output decides.
-    backend->m_requestedScale = options.scale ? *options.scale : shared.LargestOutputScale();
-    backend->m_scaleFactor = backend->m_requestedScale;
+    shared.density = shared.LargestOutputScale();
+    backend->m_playerScale = options.scale;
+    backend->m_scaleFactor = backend->RequestedScaleFactor();
     backend->m_endSignals = std::make_unique<EndSignals>();
     return backend;
 }
@@ -252,13 +257,16 @@ RECT WaylandBackend::WorkArea() {
     return RECT{0, 0, screen.cx, screen.cy};
 }
 
+double WaylandBackend::RequestedScaleFactor() { return m_playerScale.value_or(m_context->density); }
+
 RECT WaylandBackend::FrameAllowance() {
     if (m_context->decorationManager == nullptr) {
         return RECT{};  // the caption is drawn inside the framebuffer, and measured with it
     }
     // A title bar and thin borders as compositors draw them at the density asked for.
-    const int border = static_cast<int>(std::lround(2 * m_requestedScale));
-    return RECT{border, static_cast<int>(std::lround(28 * m_requestedScale)), border, border};
+    const double scale = RequestedScaleFactor();
+    const int border = static_cast<int>(std::lround(2 * scale));
+    return RECT{border, static_cast<int>(std::lround(28 * scale)), border, border};
 }
 
 bool WaylandBackend::NeedsDrawnCaption() { return m_context->decorationManager == nullptr; }
@@ -389,6 +397,12 @@ POINT WaylandBackend::SurfaceOrigin(int surface) {
         }
         if (others[2].revents != 0 && m_endSignals->Take()) {
             return SessionEnds();
+        }
+        if (context.outputsChanged) {
+            context.outputsChanged = false;
+            for (const auto& [id, window] : m_surfaces) {
+                window->OnOutputsChanged();
+            }
         }
         if (m_keyboard) {
             m_keyboard->Repeat(NowMilliseconds());

@@ -38,7 +38,8 @@ public:
     // The space the compositor says a window may have, else the output's.
     RECT WorkArea() override;
     RECT FrameAllowance() override;
-    double RequestedScaleFactor() override { return m_requestedScale; }
+    // The player's factor, else what the outputs under the windows ask for.
+    double RequestedScaleFactor() override;
     double ScaleFactor() override { return m_scaleFactor; }
     void SetScaleFactor(double factor) override { m_scaleFactor = factor; }
 
@@ -78,7 +79,7 @@ private:
     bool StartAccessibilityOnce();
 
     std::unique_ptr<WaylandContext> m_context;
-    double m_requestedScale = 1.0;
+    std::optional<double> m_playerScale;
     double m_scaleFactor = 1.0;
     std::unique_ptr<WaylandKeyboard> m_keyboard;
     std::unique_ptr<WaylandPointer> m_pointer;

@@ -26,7 +26,10 @@ struct zxdg_decoration_manager_v1;
 // The monotonic clock in milliseconds: timers, key repeat.
 std::uint64_t MonotonicMilliseconds();
 
+struct WaylandContext;
+
 struct WaylandOutput {
+    WaylandContext* context = nullptr;
     wl_output* output = nullptr;
     std::uint32_t name = 0;   // the registry's name, by which it may go away
     int scale = 1;            // whole scale the compositor reports
@@ -52,6 +55,11 @@ struct WaylandContext {
     unsigned modifiers = 0;             // BackendEvent::Modifier bits the keyboard holds
     // The space the compositor would give a window (configure_bounds), in logical pixels.
     std::optional<SIZE> bounds;
+    // The factor the outputs under the windows ask for (the densest output's until a window is
+    // shown); a shown window that finds another tells the window system (DensityChanged).
+    double density = 1.0;
+    // An output's scale changed (its done event came): the surfaces look at their outputs again.
+    bool outputsChanged = false;
 
     // The largest whole scale among the outputs: where a new window will show is not known
     // before it shows, and the sharper guess loses nothing on a denser screen.

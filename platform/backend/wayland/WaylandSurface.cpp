@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/backend/wayland/WaylandHeaders.h"
+#include "platform/base/Scale.h"
 
 namespace {
 
@@ -353,6 +354,15 @@ void WaylandSurface::OnOutputsChanged() {
     }
     const auto before = m_mapping;
     ApplyMapping();
+    // The window is on outputs of another density now: the window system lays everything out
+    // again at the factor they ask for; until then the mapping above keeps the pixels one for one.
+    const double density = scale::Snap(
+        wayland_scale::DeviceScale(m_outputScale, m_fractional, m_context.viewporter != nullptr));
+    if (IsShown() && !IsPopup() && density != m_context.density) {
+        m_context.density = density;
+        BackendEvent& changed = m_context.Queue(BackendEvent::Type::DensityChanged, m_id);
+        changed.scale = density;
+    }
     if (before.bufferScale != m_mapping.bufferScale || before.logicalSize.cx != m_mapping.logicalSize.cx ||
         before.logicalSize.cy != m_mapping.logicalSize.cy) {
         // The new scale takes effect with the next commit, which needs something to show.

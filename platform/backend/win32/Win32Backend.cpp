@@ -30,6 +30,7 @@ BackendEvent::Type TypeOf(win32::Event::Kind kind) {
     case Kind::FocusOut: return Type::FocusOut;
     case Kind::SystemCommand: return Type::SystemCommand;
     case Kind::EndSession: return Type::EndSession;
+    case Kind::DensityChanged: return Type::DensityChanged;
     }
     return Type::Expose;
 }
@@ -41,13 +42,16 @@ std::unique_ptr<Win32Backend> Win32Backend::Open(const BackendOptions& options, 
     if (!desktop) {
         return nullptr;
     }
-    // The player's factor wins; otherwise the monitor's density, 96 dots per inch being 1.
-    const double scale = options.scale ? *options.scale : scale::FromDpi(desktop->Dpi());
-    return std::unique_ptr<Win32Backend>(new Win32Backend(std::move(desktop), scale));
+    return std::unique_ptr<Win32Backend>(new Win32Backend(std::move(desktop), options.scale));
 }
 
-Win32Backend::Win32Backend(std::unique_ptr<win32::Desktop> desktop, double scale)
-    : m_desktop(std::move(desktop)), m_requestedScale(scale), m_scaleFactor(scale) {}
+// The player's factor wins; otherwise the monitor's density, 96 dots per inch being 1.
+Win32Backend::Win32Backend(std::unique_ptr<win32::Desktop> desktop, std::optional<double> playerScale)
+    : m_desktop(std::move(desktop)),
+      m_playerScale(playerScale),
+      m_dpi(m_desktop->Dpi()),
+      m_requestedScale(playerScale.value_or(scale::FromDpi(m_dpi))),
+      m_scaleFactor(m_requestedScale) {}
 
 Win32Backend::~Win32Backend() = default;
 
@@ -66,7 +70,7 @@ RECT Win32Backend::WorkArea() {
 }
 
 RECT Win32Backend::FrameAllowance() {
-    const win32::Box frame = m_desktop->FrameAround(m_desktop->Dpi());
+    const win32::Box frame = m_desktop->FrameAround(m_dpi);
     return RECT{frame.left, frame.top, frame.right, frame.bottom};
 }
 
@@ -102,6 +106,10 @@ void Win32Backend::DestroySurface(int surface) { m_desktop->DestroyWindowOf(surf
 void Win32Backend::ShowSurface(int surface, bool visible) { m_desktop->Show(surface, visible); }
 
 void Win32Backend::MoveSurface(int surface, int x, int y) { m_desktop->MoveClientTo(surface, x, y); }
+
+void Win32Backend::ResizeSurface(int surface, int width, int height) {
+    m_desktop->ResizeClient(surface, width, height);
+}
 
 void Win32Backend::SetSurfaceTitle(int surface, const std::string& title) { m_desktop->SetTitle(surface, title); }
 
@@ -140,6 +148,12 @@ void Win32Backend::OpenSystemMenu(int surface) { m_desktop->OpenSystemMenu(surfa
     event.text = std::move(next->text);
     if (event.type == BackendEvent::Type::SystemCommand) {
         event.command = next->key;
+    } else if (event.type == BackendEvent::Type::DensityChanged) {
+        // WM_DPICHANGED: the window went to a monitor of another density.
+        m_dpi = static_cast<int>(next->key);
+        event.scale = scale::FromDpi(m_dpi);
+        m_requestedScale = m_playerScale.value_or(event.scale);
+        event.place = RECT{next->place.left, next->place.top, next->place.right, next->place.bottom};
     } else {
         event.key = next->key;
     }

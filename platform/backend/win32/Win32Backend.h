@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,12 +26,12 @@ public:
 
     // --- The screen and its density --------------------------------------------------------
     SIZE ScreenSize() override;
-    // The primary monitor less the task bar.
+    // The monitor's work area (the primary one until a window is shown) less the task bar.
     RECT WorkArea() override;
     double ScaleFactor() override { return m_scaleFactor; }
     double RequestedScaleFactor() override { return m_requestedScale; }
     void SetScaleFactor(double factor) override { m_scaleFactor = factor; }
-    // The system's frame around the main window at the monitor's density.
+    // The system's frame around the main window at the windows' density.
     RECT FrameAllowance() override;
     void SetApplicationIcons(std::vector<Image> icons) override { m_applicationIcons = std::move(icons); }
 
@@ -39,6 +40,7 @@ public:
     void DestroySurface(int surface) override;
     void ShowSurface(int surface, bool visible) override;
     void MoveSurface(int surface, int x, int y) override;
+    void ResizeSurface(int surface, int width, int height) override;
     void SetSurfaceTitle(int surface, const std::string& title) override;
     void Present(int surface, const Image& framebuffer, const RECT& damage) override;
     POINT SurfaceOrigin(int surface) override;
@@ -53,9 +55,11 @@ public:
     bool RequestLogOff() override;
 
 private:
-    Win32Backend(std::unique_ptr<win32::Desktop> desktop, double scale);
+    Win32Backend(std::unique_ptr<win32::Desktop> desktop, std::optional<double> playerScale);
 
     std::unique_ptr<win32::Desktop> m_desktop;
+    std::optional<double> m_playerScale;
+    int m_dpi;  // the density the windows are on: the primary monitor's, then the last WM_DPICHANGED's
     double m_requestedScale;
     double m_scaleFactor;
     std::vector<Image> m_applicationIcons;

@@ -104,7 +104,19 @@ Box Desktop::Screen() const {
 }
 
 Box Desktop::WorkArea() const {
-    const RECT work = PrimaryMonitorInfo().rcWork;
+    // Where the game's windows are: after a move to another monitor, that monitor's.
+    MONITORINFO info = PrimaryMonitorInfo();
+    for (const auto& [surface, window] : m_windows) {
+        if (window->Handle() != nullptr && IsWindowVisible(window->Handle()) && !window->IsPopupMenu()) {
+            MONITORINFO shown{};
+            shown.cbSize = sizeof(shown);
+            if (GetMonitorInfoW(MonitorFromWindow(window->Handle(), MONITOR_DEFAULTTOPRIMARY), &shown)) {
+                info = shown;
+            }
+            break;
+        }
+    }
+    const RECT work = info.rcWork;
     return Box{work.left, work.top, work.right, work.bottom};
 }
 
@@ -154,6 +166,12 @@ void Desktop::Show(int surface, bool visible) {
 void Desktop::MoveClientTo(int surface, int x, int y) {
     if (NativeWindow* window = Find(surface)) {
         window->MoveClientTo(x, y);
+    }
+}
+
+void Desktop::ResizeClient(int surface, int width, int height) {
+    if (NativeWindow* window = Find(surface)) {
+        window->ResizeClient(width, height);
     }
 }
 

@@ -30,16 +30,18 @@ struct PixelRows {
 // What the window procedure learned, in the backend's terms.
 struct Event {
     enum class Kind {
-        MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, Text, Close, FocusIn, FocusOut, SystemCommand, EndSession
+        MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, Text, Close, FocusIn, FocusOut, SystemCommand, EndSession,
+        DensityChanged
     };
     Kind kind = Kind::MouseMove;
     int surface = 0;
     int x = 0;
     int y = 0;
     int button = 1;
-    unsigned key = 0;        // a virtual-key code, or the command of a SystemCommand
+    unsigned key = 0;        // a virtual-key code, the command of a SystemCommand, the new DPI of a DensityChanged
     unsigned modifiers = 0;  // 1 Shift, 2 Control, 4 Alt: the backend's own bits
     std::string text;        // UTF-8
+    Box place{};             // DensityChanged: the outer rectangle the system suggests
 };
 
 struct WindowShape {
@@ -81,7 +83,8 @@ public:
     std::uint64_t Milliseconds() const;
 
     // The primary monitor: its size, its work area (the screen less the task bar) and its
-    // density in dots per inch.
+    // density in dots per inch; the work area is that of the monitor the first shown window
+    // of ours is on, once there is one.
     Box Screen() const;
     Box WorkArea() const;
     int Dpi() const;
@@ -92,6 +95,9 @@ public:
     void DestroyWindowOf(int surface);
     void Show(int surface, bool visible);
     void MoveClientTo(int surface, int x, int y);
+    // A client area of the new size, the window's outer top-left kept (the system's suggested
+    // place, after a change of density), its frame that of the window's density.
+    void ResizeClient(int surface, int width, int height);
     void SetTitle(int surface, const std::string& title);
     // Icons from the window system's pictures: the big one for Alt+Tab, the small one for the
     // caption and the task bar, each the size nearest to what the system shows.

@@ -448,11 +448,30 @@ LRESULT NativeWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void NativeWindow::OnDpiChanged(UINT dpi, const RECT& suggested) {
-    // The framebuffer keeps its pixels one for one: the window goes where the system suggests,
-    // with the frame of the new density around the same client size, never stretched.
+    // Until the window system has laid the windows out again, the framebuffer keeps its pixels
+    // one for one: the window goes where the system suggests, with the frame of the new density
+    // around the same client size, never stretched. The window system then hands over a
+    // framebuffer of the new size (ResizeClient), the outer top-left staying at the suggestion.
     const RECT outer = OuterFor(RECT{0, 0, m_width, m_height}, dpi);
     SetWindowPos(m_window, nullptr, suggested.left, suggested.top, outer.right - outer.left,
                  outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    Event event = EventOf(Event::Kind::DensityChanged, m_surface);
+    event.key = dpi;
+    event.place = Box{suggested.left, suggested.top, suggested.right, suggested.bottom};
+    m_desktop.Queue(std::move(event));
+}
+
+void NativeWindow::ResizeClient(int width, int height) {
+    if (m_window == nullptr) {
+        return;
+    }
+    m_width = std::max(width, 1);
+    m_height = std::max(height, 1);
+    // The framebuffer shown so far is the window system's old one; the next present brings the new.
+    m_shown = PixelRows{};
+    const RECT outer = OuterFor(RECT{0, 0, m_width, m_height}, WindowDpi(m_window));
+    SetWindowPos(m_window, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 bool NativeWindow::TranslateInput(UINT message, WPARAM wParam, LPARAM lParam) {

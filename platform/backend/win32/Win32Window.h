@@ -22,6 +22,7 @@ public:
     bool IsPopupMenu() const { return m_popupMenu; }
     void Show(bool visible);
     void MoveClientTo(int x, int y);
+    void ResizeClient(int width, int height);
     void SetTitle(const std::string& title);
     void SetIcons(const std::vector<PixelRows>& sizes);
     void Present(const PixelRows& framebuffer, const Box& damage);

@@ -263,6 +263,14 @@ void FakeCompositor::SendPreferredScale(Surface& surface, unsigned numerator) {
     }
 }
 
+void FakeCompositor::SetOutputScale(int scale) {
+    options.outputScale = scale;
+    if (outputResource != nullptr) {
+        wl_output_send_scale(outputResource, scale);
+        wl_output_send_done(outputResource);
+    }
+}
+
 void FakeCompositor::ShowFrames(Surface& surface) {
     for (wl_resource* callback : surface.frames) {
         wl_callback_send_done(callback, 0);

@@ -63,6 +63,8 @@ public:
     // Events a real compositor sends on its own (call inside With).
     void SendPreferredScale(Surface& surface, unsigned numerator);
     void ShowFrames(Surface& surface);
+    // The output takes another whole scale, as a monitor's setting changes it.
+    void SetOutputScale(int scale);
     wl_resource* outputResource = nullptr;  // the client's binding of the one output
 
     Options options;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "FakeCompositor.h"
 #include "platform/backend/wayland/WaylandBackend.h"
@@ -13,23 +14,24 @@
 namespace {
 
 constexpr SIZE kFramebuffer{1240, 1202};  // the main window drawn at factor 2
+constexpr SIZE kAtOne{620, 601};          // and at factor 1
 
 class WaylandSurfaceTest : public ::testing::Test {
 protected:
-    void Start(FakeCompositor::Options options) {
+    void Start(FakeCompositor::Options options, SIZE framebuffer = kFramebuffer) {
         m_compositor = std::make_unique<FakeCompositor>(options);
         setenv("WAYLAND_DISPLAY", m_compositor->SocketName().c_str(), 1);
         std::string error;
         m_backend = WaylandBackend::Open(BackendOptions{"pyatnashki-test", std::nullopt}, error);
         ASSERT_NE(m_backend, nullptr) << error;
-        m_framebuffer = Image(kFramebuffer.cx, kFramebuffer.cy, 0xFF336699u);
+        m_framebuffer = Image(framebuffer.cx, framebuffer.cy, 0xFF336699u);
         SurfaceDescription description;
         description.title = "Game";
-        description.width = kFramebuffer.cx;
-        description.height = kFramebuffer.cy;
+        description.width = framebuffer.cx;
+        description.height = framebuffer.cy;
         m_surface = m_backend->CreateSurface(description);
         m_backend->ShowSurface(m_surface, true);
-        m_backend->Present(m_surface, m_framebuffer, RECT{0, 0, kFramebuffer.cx, kFramebuffer.cy});
+        m_backend->Present(m_surface, m_framebuffer, RECT{0, 0, framebuffer.cx, framebuffer.cy});
         ASSERT_TRUE(RunUntil([](FakeCompositor::Surface& surface) { return surface.commits == 1; }));
     }
 
@@ -62,6 +64,17 @@ protected:
         const std::uint64_t deadline = m_backend->NowMilliseconds() + 1000;
         while (m_backend->NowMilliseconds() < deadline) {
             if (std::optional<BackendEvent> event = m_backend->WaitEvent(deadline)) {
+                return event;
+            }
+        }
+        return std::nullopt;
+    }
+
+    // Waits for the backend's next event of `type`, the others passing by as the loop takes them.
+    std::optional<BackendEvent> NextEventOf(BackendEvent::Type type) {
+        for (int round = 0; round < 200; ++round) {
+            if (std::optional<BackendEvent> event = m_backend->WaitEvent(m_backend->NowMilliseconds() + 10);
+                event && event->type == type) {
                 return event;
             }
         }
@@ -182,6 +195,69 @@ TEST_F(WaylandSurfaceTest, ALostCompositorEndsTheSessionAndWhatFollowsOnTheWayOu
     const std::optional<BackendEvent> last = m_backend->WaitEvent(m_backend->NowMilliseconds() + 50);
     ASSERT_TRUE(last);
     EXPECT_EQ(last->type, BackendEvent::Type::EndSession);
+}
+
+TEST_F(WaylandSurfaceTest, AnotherDensityUnderTheWindowIsToldAndTheNextBufferShowsOneForOne) {
+    // Mapped at scale 1, then the output turns to 2, then the compositor prefers 1.5: each change
+    // reaches the window system, and the framebuffer it then draws at that factor is shown with
+    // each of its pixels on one output pixel.
+    struct Step {
+        const char* what;
+        double factor;
+        SIZE framebuffer;
+        int bufferScale;
+        std::optional<SIZE> viewport;
+    };
+    const Step steps[] = {
+        {"output scale 2", 2.0, kFramebuffer, 2, std::nullopt},
+        {"preferred scale 1.5", 1.5, SIZE{930, 902}, 1, SIZE{620, 601}},
+    };
+    Start({.viewporter = true, .fractionalScale = true, .outputScale = 1}, kAtOne);
+    EXPECT_DOUBLE_EQ(m_backend->RequestedScaleFactor(), 1.0);
+    int commits = 1;
+    for (const Step& step : steps) {
+        if (step.factor == 2.0) {
+            m_compositor->With([](FakeCompositor& compositor) { compositor.SetOutputScale(2); });
+        } else {
+            OnSurface([](FakeCompositor& compositor, FakeCompositor::Surface& surface) {
+                compositor.SendPreferredScale(surface, 180);
+            });
+        }
+        const std::optional<BackendEvent> changed = NextEventOf(BackendEvent::Type::DensityChanged);
+        ASSERT_TRUE(changed) << step.what;
+        EXPECT_EQ(changed->surface, m_surface) << step.what;
+        EXPECT_DOUBLE_EQ(changed->scale, step.factor) << step.what;
+        EXPECT_DOUBLE_EQ(m_backend->RequestedScaleFactor(), step.factor) << step.what;
+        // What the window system does next: the framebuffer at the new factor, all of it presented.
+        m_backend->SetScaleFactor(step.factor);
+        m_framebuffer = Image(step.framebuffer.cx, step.framebuffer.cy, 0xFF336699u);
+        m_backend->ResizeSurface(m_surface, step.framebuffer.cx, step.framebuffer.cy);
+        m_backend->Present(m_surface, m_framebuffer, RECT{0, 0, step.framebuffer.cx, step.framebuffer.cy});
+        ASSERT_TRUE(RunUntil([&](FakeCompositor::Surface& surface) {
+            return surface.commits > commits && surface.bufferSize.cx == step.framebuffer.cx;
+        })) << step.what;
+        OnSurface([&](FakeCompositor&, FakeCompositor::Surface& surface) {
+            commits = surface.commits;
+            EXPECT_EQ(surface.bufferSize.cy, step.framebuffer.cy) << step.what;
+            EXPECT_EQ(surface.bufferScale, step.bufferScale) << step.what;
+            EXPECT_EQ(surface.viewport.has_value(), step.viewport.has_value()) << step.what;
+            if (surface.viewport && step.viewport) {
+                EXPECT_EQ(surface.viewport->cx, step.viewport->cx) << step.what;
+                EXPECT_EQ(surface.viewport->cy, step.viewport->cy) << step.what;
+            }
+        });
+    }
+}
+
+TEST_F(WaylandSurfaceTest, ThePlayersScaleStaysAskedForOnAnyOutput) {
+    m_compositor = std::make_unique<FakeCompositor>(FakeCompositor::Options{.fractionalScale = false, .outputScale = 1});
+    setenv("WAYLAND_DISPLAY", m_compositor->SocketName().c_str(), 1);
+    std::string error;
+    m_backend = WaylandBackend::Open(BackendOptions{"pyatnashki-test", 1.0}, error);
+    ASSERT_NE(m_backend, nullptr) << error;
+    m_compositor->With([](FakeCompositor& compositor) { compositor.SetOutputScale(2); });
+    m_backend->WaitEvent(m_backend->NowMilliseconds() + 20);
+    EXPECT_DOUBLE_EQ(m_backend->RequestedScaleFactor(), 1.0);
 }
 
 }  // namespace
