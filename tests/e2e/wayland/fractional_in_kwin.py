@@ -3,9 +3,10 @@
 1.5, and reads from the protocol log (WAYLAND_DEBUG) what the game asked of the compositor: once
 the compositor prefers 1.5 for the surface, each buffer is shown through a viewport whose size
 times 1.5 is the buffer's, so that one buffer pixel covers one output pixel. With the `scale`
-setting at 1.5 the buffer is drawn at that factor; without it the game keeps the factor it
-guessed from the output (2) and the viewport still shows its pixels one for one. The prompt is
-the game's first window; this compositor offers the test no way to type into it."""
+setting at 1.5 the buffer is drawn at that factor; without it the game guesses 2 from the output
+before it is shown, and once the compositor prefers 1.5 it lays the window out and draws it again
+at 1.5, so that the buffer is the same as with the setting. The prompt is the game's first
+window; this compositor offers the test no way to type into it."""
 
 import argparse
 import os
@@ -29,11 +30,13 @@ ATTACH = re.compile(r"-> wl_surface@\d+\.attach\(wl_buffer@\d+")
 
 
 def shown_buffer(log):
-    """The first buffer attached after the compositor asked for 1.5: its size and the viewport's
-    destination then, or None while there is none yet."""
+    """The first buffer attached after the compositor asked for 1.5: its size, the viewport's
+    destination then and the size of the buffer attached before the request (None when none
+    was), or None while there is none yet."""
     scale_seen = False
     destination = None
     buffer = None
+    before = None
     for line in log.splitlines():
         if match := PREFERRED.search(line):
             scale_seen = int(match.group(1)) == 180
@@ -42,7 +45,9 @@ def shown_buffer(log):
         elif match := BUFFER.search(line):
             buffer = (int(match.group(1)), int(match.group(2)))
         elif ATTACH.search(line) and scale_seen and buffer:
-            return buffer, destination
+            return buffer, destination, before
+        elif ATTACH.search(line):
+            before = buffer
     return None
 
 
@@ -92,8 +97,8 @@ def check(game, folder, kwin):
                     file.write(f"scale = {scale_setting}\n")
             print(f"[{time.strftime('%H:%M:%S')}] the name prompt at output scale 1.5, "
                   f"the scale setting {scale_setting or 'absent'}", flush=True)
-            (width, height), destination = run_game(game, env, os.path.join(folder, "game.log"))
-            print(f"  buffer {width}x{height}, viewport {destination}", flush=True)
+            (width, height), destination, before = run_game(game, env, os.path.join(folder, "game.log"))
+            print(f"  buffer {width}x{height}, viewport {destination}, before the request {before}", flush=True)
             if destination is None or destination[0] <= 0:
                 raise Failure("the buffer is shown without a viewport at the fractional scale")
             # A buffer whose size is not a multiple of 3 cannot be shown at exactly 1.5: its
@@ -102,12 +107,15 @@ def check(game, folder, kwin):
                 raise Failure(f"a {width}x{height} buffer shown at {destination} logical pixels is stretched "
                               "on an output of scale 1.5")
             if scale_setting is None:
-                guessed = (width, height)
-            # Text and lines round to whole pixels at each factor, so the sizes are not exactly in
-            # proportion; drawn at 2 the prompt would be a third larger.
-            elif not (0.7 < width / guessed[0] < 0.85 and 0.7 < height / guessed[1] < 0.85):
-                raise Failure(f"with the setting at 1.5 the prompt is {width}x{height}, against "
-                              f"{guessed[0]}x{guessed[1]} at the guessed factor 2")
+                laid_out_again = (width, height)
+                # Text and lines round to whole pixels at each factor, so the sizes are not exactly
+                # in proportion; drawn at the guessed 2 the prompt was a third larger.
+                if before is not None and not (0.7 < width / before[0] < 0.85 and 0.7 < height / before[1] < 0.85):
+                    raise Failure(f"at the preferred 1.5 the prompt is {width}x{height}, against "
+                                  f"{before[0]}x{before[1]} at the guessed factor 2")
+            elif (width, height) != laid_out_again:
+                raise Failure(f"with the setting at 1.5 the prompt is {width}x{height}, but without it, "
+                              f"laid out again at the preferred 1.5, {laid_out_again[0]}x{laid_out_again[1]}")
     finally:
         compositor.send_signal(signal.SIGTERM)
         try:
