@@ -63,7 +63,8 @@ test-sanitize: deps
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j2
 
-# A whole game, and a stretch of random play, under memcheck: no invalid access, no leak.
+# A whole game, a stretch of random play, and the Wayland backend against the tests' own
+# compositor, under memcheck: no invalid access, no leak.
 VALGRIND = valgrind --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite,indirect \
 	--track-origins=yes --quiet
 test-valgrind: deps
@@ -71,6 +72,7 @@ test-valgrind: deps
 	$(VALGRIND) $(BUILD)/tests/test_stress --gtest_filter='WholeGame.*'
 	PYATNASHKI_STRESS_SEED=20261216 PYATNASHKI_STRESS_STEPS=$(VALGRIND_STRESS_STEPS) \
 		$(VALGRIND) $(BUILD)/tests/test_stress --gtest_filter='RandomPlay.*'
+	if [ -x $(BUILD)/tests/e2e/wayland/test_wayland ]; then $(VALGRIND) $(BUILD)/tests/e2e/wayland/test_wayland; fi
 
 # The record load and the settings reader under libFuzzer for FUZZ_SECONDS each, from the committed
 # seeds; what they find is kept in $(FUZZ_BUILD)/corpus and $(FUZZ_BUILD)/settings-corpus.
