@@ -102,8 +102,12 @@ std::unique_ptr<X11Backend> X11Backend::Open(const BackendOptions& options, std:
                                                    : std::string("cannot open display: DISPLAY is not set");
         return nullptr;
     }
-    const double scale = options.scale ? *options.scale : ScaleFromDpiResource(XResourceManagerString(display));
-    std::unique_ptr<X11Backend> backend(new X11Backend(display, options.applicationName, scale));
+    const double density = ScaleFromDpiResource(XResourceManagerString(display));
+    std::unique_ptr<X11Backend> backend(new X11Backend(display, options.applicationName, options.scale.value_or(density)));
+    backend->m_playerScale = options.scale;
+    backend->m_density = density;
+    // A settings daemon that changes Xft.dpi while the game runs changes the root's resources.
+    XSelectInput(display, DefaultRootWindow(display), PropertyChangeMask);
     XSetIOErrorExitHandler(display, &X11Backend::OnConnectionLost, backend.get());
     backend->m_endSignals = std::make_unique<EndSignals>();
     if (!backend->m_atoms->Load(display)) {
@@ -382,6 +386,14 @@ void X11Backend::Translate(XEvent& event) {
     case MappingNotify:
         XRefreshKeyboardMapping(&event.xmapping);
         return;
+    case PropertyNotify:
+        if (event.xproperty.window == DefaultRootWindow(m_display)) {
+            if (event.xproperty.atom == XA_RESOURCE_MANAGER) {
+                OnResourcesChanged();
+            }
+            return;
+        }
+        break;
     default:
         break;
     }
@@ -403,6 +415,32 @@ void X11Backend::Translate(XEvent& event) {
             m_focusedSurface = 0;
         }
     }
+}
+
+void X11Backend::OnResourcesChanged() {
+    std::string resources;
+    Atom type = XlibNone;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(m_display, DefaultRootWindow(m_display), XA_RESOURCE_MANAGER, 0, 1L << 20, False, XA_STRING,
+                           &type, &format, &count, &remaining, &data) == Success && data != nullptr) {
+        if (format == 8) {
+            resources.assign(reinterpret_cast<const char*>(data), count);
+        }
+        XFree(data);
+    }
+    const double density = ScaleFromDpiResource(resources.empty() ? nullptr : resources.c_str());
+    if (density == m_density) {
+        return;
+    }
+    m_density = density;
+    m_requestedScale = m_playerScale.value_or(density);
+    BackendEvent& changed = m_pending.emplace_back();
+    changed.type = BackendEvent::Type::DensityChanged;
+    changed.surface = m_focusedSurface;
+    changed.scale = density;
 }
 
 void X11Backend::TranslateWindowEvent(const XEvent& event, int surface, X11Surface& window) {

@@ -79,6 +79,8 @@ private:
     void UpdateOrigin(const _XEvent& event, X11Surface& window);
     void OnMapped(int surface, X11Surface& window);
     void OpenInputMethod();
+    // The desktop's resources changed: a new Xft.dpi is a new density for the windows.
+    void OnResourcesChanged();
     bool AnySurfacePainted() const;
     void FocusAnotherSurface(int leaving);
     int SurfaceOf(unsigned long window) const;
@@ -94,6 +96,8 @@ private:
     std::string m_applicationName;
     double m_requestedScale;
     double m_scaleFactor;
+    std::optional<double> m_playerScale;
+    double m_density = 1.0;  // Xft.dpi's factor, read at the start and whenever the resources change
     std::unique_ptr<LogOff> m_logOff;  // a log-off request whose answer has not come yet
     AccessibleTree* m_accessibleTree = nullptr;
     std::unique_ptr<AtspiBridge> m_accessibility;
