@@ -239,6 +239,10 @@ std::uint64_t WaylandBackend::NowMilliseconds() { return MonotonicMilliseconds()
 std::time_t WaylandBackend::CalendarTime() { return std::time(nullptr); }
 
 SIZE WaylandBackend::ScreenSize() {
+    // The output the windows are on, once they are shown; the first output before.
+    if (m_context->windowOutputSize) {
+        return *m_context->windowOutputSize;
+    }
     for (const auto& output : m_context->outputs) {
         if (output->modeSize.cx > 0 && output->modeSize.cy > 0) {
             return output->modeSize;
@@ -249,9 +253,10 @@ SIZE WaylandBackend::ScreenSize() {
 
 RECT WaylandBackend::WorkArea() {
     // The window is shown one buffer pixel for one output pixel, so the space is counted in those.
-    const int scale = m_context->LargestOutputScale();
+    const double scale = m_context->density;
     if (m_context->bounds) {
-        return RECT{0, 0, m_context->bounds->cx * scale, m_context->bounds->cy * scale};
+        return RECT{0, 0, static_cast<int>(std::lround(m_context->bounds->cx * scale)),
+                    static_cast<int>(std::lround(m_context->bounds->cy * scale))};
     }
     const SIZE screen = ScreenSize();
     return RECT{0, 0, screen.cx, screen.cy};

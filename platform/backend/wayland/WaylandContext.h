@@ -58,6 +58,8 @@ struct WaylandContext {
     // The factor the outputs under the windows ask for (the densest output's until a window is
     // shown); a shown window that finds another tells the window system (DensityChanged).
     double density = 1.0;
+    // The size in output pixels of the densest output a shown window is on, once one is.
+    std::optional<SIZE> windowOutputSize;
     // An output's scale changed (its done event came): the surfaces look at their outputs again.
     bool outputsChanged = false;
 

@@ -344,10 +344,15 @@ double WaylandSurface::PointerScale() const {
 
 void WaylandSurface::OnOutputsChanged() {
     int scale = 0;
+    std::optional<SIZE> outputSize;
     for (const wl_output* output : m_enteredOutputs) {
-        if (const WaylandOutput* known = m_context.FindOutput(output)) {
-            scale = std::max(scale, known->scale);
+        if (const WaylandOutput* known = m_context.FindOutput(output); known != nullptr && known->scale > scale) {
+            scale = known->scale;
+            outputSize = known->modeSize;
         }
+    }
+    if (outputSize && IsShown() && !IsPopup()) {
+        m_context.windowOutputSize = outputSize;
     }
     if (scale > 0) {
         m_outputScale = scale;
