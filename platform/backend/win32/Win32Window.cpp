@@ -472,6 +472,16 @@ void NativeWindow::ResizeClient(int width, int height) {
     const RECT outer = OuterFor(RECT{0, 0, m_width, m_height}, WindowDpi(m_window));
     SetWindowPos(m_window, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // As at creation, the client area is made the framebuffer's size whatever the frame came to be.
+    RECT actual{};
+    GetClientRect(m_window, &actual);
+    if (actual.right != m_width || actual.bottom != m_height) {
+        RECT window{};
+        GetWindowRect(m_window, &window);
+        SetWindowPos(m_window, nullptr, 0, 0, (window.right - window.left) + (m_width - actual.right),
+                     (window.bottom - window.top) + (m_height - actual.bottom),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
 bool NativeWindow::TranslateInput(UINT message, WPARAM wParam, LPARAM lParam) {
