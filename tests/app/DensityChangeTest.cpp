@@ -73,10 +73,12 @@ const Journey kJourneys[] = {
 
 struct Mode {
     int radioId;
+    bool drawnCaption;  // a desktop without title bars: the window system draws the caption
     const char* name;
 };
 
-const Mode kModes[] = {{IDC_NORMAL, "numbers"}, {IDC_ONCE, "pictures"}};
+const Mode kModes[] = {
+    {IDC_NORMAL, false, "numbers"}, {IDC_ONCE, false, "pictures"}, {IDC_NORMAL, true, "numbers with a drawn caption"}};
 
 // The pixels differ: how many, and the first one, for the failure message.
 std::string Difference(const Image& shown, const Image& fresh) {
@@ -109,6 +111,7 @@ TEST(DensityChange, AGameUnderWayLooksAsAStartAtTheNewFactorShowsIt) {
             std::string changedMoves;
             {
                 GameRun run(journey.start);
+                run.Session().Backend().SetDrawnCaption(mode.drawnCaption);
                 run.Boot();
                 run.PlayAGame(mode.radioId, [&] {
                     for (const double factor : journey.changes) {
@@ -126,6 +129,7 @@ TEST(DensityChange, AGameUnderWayLooksAsAStartAtTheNewFactorShowsIt) {
                 EXPECT_EQ(Difference(changed, framebuffer), "") << Named(journey, mode) << ": the screen and the framebuffer";
             }
             GameRun fresh(journey.changes.back());
+            fresh.Session().Backend().SetDrawnCaption(mode.drawnCaption);
             fresh.Boot();
             fresh.PlayAGame(mode.radioId, [] {});
             EXPECT_EQ(changedBoard, fresh.TileCaptions()) << Named(journey, mode);
@@ -179,4 +183,37 @@ TEST(DensityChange, ThePlayersScaleWinsAndTheSuggestedPlaceIsStillTaken) {
     run.Game().GetWindowRect(&place);
     EXPECT_EQ(place.left, 40);
     EXPECT_EQ(place.top, 30);
+}
+
+TEST(DensityChange, AnOpenMessageBoxIsMeasuredAgainAndAnOpenMenuCloses) {
+    // A message box open at the change: its text and button as a box opened at the new factor.
+    Image changed;
+    {
+        GameRun run(1.0);
+        run.Boot();
+        run.Session().WhenModal([&](ModalWindow& box) {
+            run.Session().Backend().ChangeDensity(2.0);
+            box.Wait(0);
+            changed = run.Session().Screenshot(box.Wnd());
+            box.Press("OK");
+        });
+        run.Session().Click(run.Game().GetDlgItem(IDC_UNLOCK));  // no code typed: a wrong one
+        // A menu open at the change closes, as a click elsewhere closes it; the game goes on.
+        run.Session().WhenModal([&](ModalWindow& menu) {
+            run.Session().Backend().ChangeDensity(1.5);
+            menu.Wait(0);
+        });
+        run.Session().OpenMenu(&run.Game(), "Игра");
+        EXPECT_EQ(scale::Factor(), 1.5);
+        EXPECT_EQ(run.Session().PendingModalHandlers(), 0u);
+    }
+    Image fresh;
+    GameRun start(2.0);
+    start.Boot();
+    start.Session().WhenModal([&](ModalWindow& box) {
+        fresh = start.Session().Screenshot(box.Wnd());
+        box.Press("OK");
+    });
+    start.Session().Click(start.Game().GetDlgItem(IDC_UNLOCK));
+    EXPECT_EQ(Difference(changed, fresh), "");
 }
