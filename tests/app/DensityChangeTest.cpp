@@ -69,6 +69,7 @@ const Journey kJourneys[] = {
     {1.0, {2.0}, "one_to_two"},
     {1.0, {1.5}, "one_to_one_and_a_half"},
     {1.0, {2.0, 1.5, 1.0}, "two_then_one_and_a_half_then_back_to_one"},
+    {2.0, {1.0}, "two_to_one"},
 };
 
 struct Mode {
