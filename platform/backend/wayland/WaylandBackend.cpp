@@ -50,6 +50,44 @@ BackendEvent SessionEnds() {
     return event;
 }
 
+// Whether a compositor that offers frames draws them for us: one set to prefer frames drawn by
+// the clients answers a request for server-side frames with client-side, and the answer comes
+// only to a window. So one is made and never shown, before the window system lays out the first
+// real one.
+bool CompositorDrawsFrames(WaylandContext& context) {
+    struct Answer {
+        std::optional<std::uint32_t> mode;
+        bool configured = false;
+    } answer;
+    wl_surface* surface = wl_compositor_create_surface(context.compositor);
+    xdg_surface* shellSurface = xdg_wm_base_get_xdg_surface(context.shell, surface);
+    static const xdg_surface_listener surfaceListener = {
+        .configure = [](void* data, xdg_surface*, std::uint32_t) { static_cast<Answer*>(data)->configured = true; }};
+    xdg_surface_add_listener(shellSurface, &surfaceListener, &answer);
+    xdg_toplevel* toplevel = xdg_surface_get_toplevel(shellSurface);
+    zxdg_toplevel_decoration_v1* decoration =
+        zxdg_decoration_manager_v1_get_toplevel_decoration(context.decorationManager, toplevel);
+    static const zxdg_toplevel_decoration_v1_listener decorationListener = {
+        .configure = [](void* data, zxdg_toplevel_decoration_v1*, std::uint32_t mode) {
+            static_cast<Answer*>(data)->mode = mode;
+        }};
+    zxdg_toplevel_decoration_v1_add_listener(decoration, &decorationListener, &answer);
+    zxdg_toplevel_decoration_v1_set_mode(decoration, ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
+    wl_surface_commit(surface);
+    // The mode comes before the configure that ends the sequence; a compositor may send both a
+    // moment after the round trip that carried the commit.
+    for (int round = 0; round < 3 && !answer.configured; ++round) {
+        if (wl_display_roundtrip(context.display) < 0) {
+            break;
+        }
+    }
+    zxdg_toplevel_decoration_v1_destroy(decoration);
+    xdg_toplevel_destroy(toplevel);
+    xdg_surface_destroy(shellSurface);
+    wl_surface_destroy(surface);
+    return answer.mode != ZXDG_TOPLEVEL_DECORATION_V1_MODE_CLIENT_SIDE;
+}
+
 template <typename Proxy>
 Proxy* Bind(wl_registry* registry, std::uint32_t name, const wl_interface* interface, std::uint32_t offered,
             std::uint32_t wanted) {
@@ -160,6 +198,11 @@ std::unique_ptr<WaylandBackend> WaylandBackend::Open(const BackendOptions& optio
     if (shared.compositor == nullptr || shared.shm == nullptr || shared.shell == nullptr) {
         error = "the Wayland display offers no xdg-shell windows with shared memory";
         return nullptr;
+    }
+    if (shared.decorationManager != nullptr && !CompositorDrawsFrames(shared)) {
+        // Then it is as if frames were not offered: the window system draws the caption.
+        zxdg_decoration_manager_v1_destroy(shared.decorationManager);
+        shared.decorationManager = nullptr;
     }
     // Where the window will show is not known before it shows, so the densest output decides.
     shared.density = shared.LargestOutputScale();

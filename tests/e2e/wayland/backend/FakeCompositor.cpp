@@ -14,6 +14,7 @@
 
 #include "fractional-scale-v1-server-protocol.h"
 #include "viewporter-server-protocol.h"
+#include "xdg-decoration-unstable-v1-server-protocol.h"
 #include "xdg-shell-server-protocol.h"
 
 namespace {
@@ -154,6 +155,20 @@ struct FakeRequests {
         wl_resource* resource = wl_resource_create(client, &wp_viewport_interface, 1, id);
         wl_resource_set_implementation(resource, &implementation, SurfaceOf(*Of(viewporter), surface), nullptr);
     }
+    // xdg-decoration: every request for a mode is answered with the one the test chose.
+    static void GetToplevelDecoration(wl_client* client, wl_resource* manager, std::uint32_t id, wl_resource*) {
+        static const struct zxdg_toplevel_decoration_v1_interface implementation = {
+            Destroy,
+            [](wl_client*, wl_resource* decoration, std::uint32_t) {
+                zxdg_toplevel_decoration_v1_send_configure(decoration, Of(decoration)->options.decorationMode);
+            },
+            [](wl_client*, wl_resource* decoration) {
+                zxdg_toplevel_decoration_v1_send_configure(decoration, Of(decoration)->options.decorationMode);
+            },
+        };
+        wl_resource* resource = wl_resource_create(client, &zxdg_toplevel_decoration_v1_interface, 1, id);
+        wl_resource_set_implementation(resource, &implementation, Of(manager), nullptr);
+    }
     static void GetFractionalScale(wl_client* client, wl_resource* manager, std::uint32_t id, wl_resource* surface) {
         static const struct wp_fractional_scale_v1_interface implementation = {Destroy};
         wl_resource* resource = wl_resource_create(client, &wp_fractional_scale_v1_interface, 1, id);
@@ -195,6 +210,12 @@ void BindFractionalScale(wl_client* client, void* data, std::uint32_t version, s
     BindWith(client, data, version, id, &wp_fractional_scale_manager_v1_interface, &implementation);
 }
 
+void BindDecorationManager(wl_client* client, void* data, std::uint32_t version, std::uint32_t id) {
+    static const struct zxdg_decoration_manager_v1_interface implementation = {Destroy,
+                                                                               FakeRequests::GetToplevelDecoration};
+    BindWith(client, data, version, id, &zxdg_decoration_manager_v1_interface, &implementation);
+}
+
 void BindOutput(wl_client* client, void* data, std::uint32_t version, std::uint32_t id) {
     static const struct wl_output_interface implementation = {Destroy};
     auto* compositor = static_cast<FakeCompositor*>(data);
@@ -226,6 +247,9 @@ FakeCompositor::FakeCompositor(Options chosen) : options(chosen) {
     }
     if (options.fractionalScale) {
         wl_global_create(m_display, &wp_fractional_scale_manager_v1_interface, 1, this, BindFractionalScale);
+    }
+    if (options.decorationMode != 0) {
+        wl_global_create(m_display, &zxdg_decoration_manager_v1_interface, 1, this, BindDecorationManager);
     }
     m_thread = std::thread([this] { Serve(); });
 }

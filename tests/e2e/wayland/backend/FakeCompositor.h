@@ -23,6 +23,9 @@ public:
         bool fractionalScale = true;
         int outputScale = 1;
         bool holdFrames = false;  // frame callbacks wait for ShowFrames()
+        // Offers xdg-decoration and answers every window's request with this mode (client-side 1,
+        // server-side 2); 0: not offered.
+        std::uint32_t decorationMode = 0;
     };
     // What one surface has committed.
     struct Surface {

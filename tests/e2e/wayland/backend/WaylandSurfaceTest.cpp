@@ -9,6 +9,7 @@
 #include <string>
 
 #include "FakeCompositor.h"
+#include "xdg-decoration-unstable-v1-server-protocol.h"
 #include "platform/backend/wayland/WaylandBackend.h"
 
 namespace {
@@ -258,6 +259,27 @@ TEST_F(WaylandSurfaceTest, ThePlayersScaleStaysAskedForOnAnyOutput) {
     m_compositor->With([](FakeCompositor& compositor) { compositor.SetOutputScale(2); });
     m_backend->WaitEvent(m_backend->NowMilliseconds() + 20);
     EXPECT_DOUBLE_EQ(m_backend->RequestedScaleFactor(), 1.0);
+}
+
+// Who draws the caption follows what the compositor does, not what it offers: frames offered but
+// left to the clients are drawn by the window system as where none are offered.
+TEST(WaylandFrames, TheCompositorsAnswerToAWindowDecidesWhoDrawsTheCaption) {
+    const struct {
+        std::uint32_t mode;  // 0: xdg-decoration not offered
+        bool drawnCaption;
+    } cases[] = {{0, true},
+                 {ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE, false},
+                 {ZXDG_TOPLEVEL_DECORATION_V1_MODE_CLIENT_SIDE, true}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.mode);
+        FakeCompositor compositor({.viewporter = true, .fractionalScale = false, .decorationMode = each.mode});
+        setenv("WAYLAND_DISPLAY", compositor.SocketName().c_str(), 1);
+        std::string error;
+        std::unique_ptr<WaylandBackend> backend =
+            WaylandBackend::Open(BackendOptions{"pyatnashki-test", std::nullopt}, error);
+        ASSERT_NE(backend, nullptr) << error;
+        EXPECT_EQ(backend->NeedsDrawnCaption(), each.drawnCaption);
+    }
 }
 
 }  // namespace
