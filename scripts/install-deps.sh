@@ -27,10 +27,10 @@ x11-xkb-utils libxtst6 sway wtype grim"
 
 # To build for Windows and test there: the mingw-w64 cross compiler with posix threads, the
 # font the program carries (fonts-liberation2), GoogleTest's sources to build for Windows, the
-# installer's and the icon's tools, wine to run the result, and a private X server, its keyboard
-# layouts and a typist for the game played under wine.
+# installer's and the icon's tools, wine to run the result, and a private X server (with the
+# xauth that xvfb-run needs), its keyboard layouts and a typist for the game played under wine.
 windows="g++-mingw-w64-x86-64-posix cmake ninja-build make fonts-liberation2 googletest nsis icoutils \
-wine wine64 xvfb xdotool x11-utils x11-xkb-utils python3"
+wine wine64 xvfb xauth xdotool x11-utils x11-xkb-utils python3"
 
 case "${1:-play}" in
     play) packages=$play ;;

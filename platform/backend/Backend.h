@@ -91,8 +91,9 @@ public:
     // The factor the window system draws at, 1 to 4 in steps of 0.25; the backend shows the
     // framebuffers as they are, one pixel for one pixel.
     virtual double ScaleFactor() { return 1.0; }
-    // The factor the player or the screen's density asks for; the application lowers it until
-    // its main window fits the work area (scale::LargestFitting) and sets the one drawn at.
+    // The factor the player or the screen's density asks for (after a DensityChanged, the new
+    // density's, unless the player chose one); the window system lowers it until the main window
+    // fits the work area (density::FittingFactor) and sets the one drawn at.
     virtual double RequestedScaleFactor() { return ScaleFactor(); }
     virtual void SetScaleFactor(double factor) { (void)factor; }
     // What the desktop's frame adds around a decorated window, as far as it can be told before
