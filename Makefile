@@ -37,9 +37,11 @@ test: deps
 	$(MAKE) build
 	ctest --test-dir $(BUILD) --output-on-failure -j2
 
-# The test suites cross-built for Windows with mingw-w64 and run under wine (README, "Windows").
+# The test suites cross-built for Windows with mingw-w64 and run under wine (README, "Windows"), and
+# the Linux game that the main window under wine is compared with.
 test-windows:
 	scripts/install-deps.sh windows
+	scripts/install-deps.sh play
 	scripts/test-windows.sh $(WINDOWS_TEST_BUILD)
 
 # The Windows program, its zip and its installer in build-windows/dist/ (README, "Windows").

@@ -37,7 +37,9 @@ double FittingScale(Backend& backend) {
                                   mainDialog->menuId != 0);
 }
 
-// The desktop icon in every embedded size, for the window manager's task bar and switcher.
+#ifndef _WIN32
+// The desktop icon in every embedded size, for the window manager's task bar and switcher. Windows
+// takes them from the program's icon resource instead, without decoding a picture at start.
 std::vector<Image> DesktopIcons() {
     std::vector<Image> icons;
     for (const BinaryResource& resource : EmbeddedDesktopIcons()) {
@@ -48,6 +50,7 @@ std::vector<Image> DesktopIcons() {
     }
     return icons;
 }
+#endif
 
 // The one place that names a backend: the program's real windows. On a Wayland desktop its own
 // windows; X11 elsewhere, and where the Wayland display cannot be used. PYATNASHKI_BACKEND=x11
@@ -99,6 +102,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pyatnashki: the application object is missing\n");
         return 1;
     }
+#ifndef _WIN32
     backend->SetApplicationIcons(DesktopIcons());
+#endif
     return AfxWinMain(std::move(backend), argv[0]);
 }

@@ -89,14 +89,10 @@ int Win32Backend::CreateSurface(const SurfaceDescription& description) {
     shape.dialog = description.dialog;
     shape.owner = description.owner;
     const int surface = m_desktop->CreateWindowFor(shape);
-    // A window with an icon of its own offers the application's other sizes beside it, so that
-    // the caption, the task bar and Alt+Tab each take the size they show.
+    // The game gives its icon to the main window alone; on Windows that window shows the program's
+    // icon from its resources, the same picture in every size the system asks for.
     if (description.icon != nullptr && !description.icon->IsEmpty()) {
-        std::vector<win32::PixelRows> sizes{RowsOf(*description.icon)};
-        for (const Image& icon : m_applicationIcons) {
-            sizes.push_back(RowsOf(icon));
-        }
-        m_desktop->SetIcons(surface, sizes);
+        m_desktop->SetProgramIcons(surface);
     }
     return surface;
 }

@@ -33,7 +33,6 @@ public:
     void SetScaleFactor(double factor) override { m_scaleFactor = factor; }
     // The system's frame around the main window at the windows' density.
     RECT FrameAllowance() override;
-    void SetApplicationIcons(std::vector<Image> icons) override { m_applicationIcons = std::move(icons); }
 
     // --- Surfaces --------------------------------------------------------------------------
     int CreateSurface(const SurfaceDescription& description) override;
@@ -62,5 +61,4 @@ private:
     int m_dpi;  // the density the windows are on: the primary monitor's, then the last WM_DPICHANGED's
     double m_requestedScale;
     double m_scaleFactor;
-    std::vector<Image> m_applicationIcons;
 };

@@ -181,9 +181,9 @@ void Desktop::SetTitle(int surface, const std::string& title) {
     }
 }
 
-void Desktop::SetIcons(int surface, const std::vector<PixelRows>& sizes) {
+void Desktop::SetProgramIcons(int surface) {
     if (NativeWindow* window = Find(surface)) {
-        window->SetIcons(sizes);
+        window->SetProgramIcons();
     }
 }
 

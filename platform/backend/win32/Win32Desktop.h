@@ -99,9 +99,9 @@ public:
     // place, after a change of density), its frame that of the window's density.
     void ResizeClient(int surface, int width, int height);
     void SetTitle(int surface, const std::string& title);
-    // Icons from the window system's pictures: the big one for Alt+Tab, the small one for the
-    // caption and the task bar, each the size nearest to what the system shows.
-    void SetIcons(int surface, const std::vector<PixelRows>& sizes);
+    // The program's icon from its resources: the big one for Alt+Tab, the small one for the
+    // caption and the task bar.
+    void SetProgramIcons(int surface);
     void Present(int surface, const PixelRows& framebuffer, const Box& damage);
     Box ClientOnScreen(int surface) const;
     void SetSystemMenu(int surface, const std::vector<MenuEntry>& entries);

@@ -49,57 +49,12 @@ Function Lookup(const wchar_t* module, const char* name) {
     return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(library, name)));
 }
 
-// A 32-bit icon from the framebuffer's kind of pixels: colour with alpha, and an empty mask.
-HICON MakeIcon(const PixelRows& picture) {
-    BITMAPV5HEADER header{};
-    header.bV5Size = sizeof(header);
-    header.bV5Width = picture.width;
-    header.bV5Height = -picture.height;
-    header.bV5Planes = 1;
-    header.bV5BitCount = 32;
-    header.bV5Compression = BI_BITFIELDS;
-    header.bV5RedMask = 0x00FF0000;
-    header.bV5GreenMask = 0x0000FF00;
-    header.bV5BlueMask = 0x000000FF;
-    header.bV5AlphaMask = 0xFF000000;
-    void* bits = nullptr;
-    HDC screen = GetDC(nullptr);
-    HBITMAP colour = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS, &bits, nullptr, 0);
-    ReleaseDC(nullptr, screen);
-    if (colour == nullptr) {
-        return nullptr;
-    }
-    auto* target = static_cast<std::uint32_t*>(bits);
-    for (int row = 0; row < picture.height; ++row) {
-        std::copy_n(picture.pixels + static_cast<std::size_t>(row) * picture.stride, picture.width,
-                    target + static_cast<std::size_t>(row) * picture.width);
-    }
-    HBITMAP mask = CreateBitmap(picture.width, picture.height, 1, 1, nullptr);
-    ICONINFO info{};
-    info.fIcon = TRUE;
-    info.hbmColor = colour;
-    info.hbmMask = mask;
-    HICON icon = CreateIconIndirect(&info);
-    DeleteObject(colour);
-    DeleteObject(mask);
-    return icon;
-}
+// The program's icon in its resources (res/windows), which holds every size from 16 to 256 pixels.
+constexpr WORD kProgramIcon = 1;
 
-// The picture nearest in size to `wanted`, a larger one before a smaller one at the same distance.
-const PixelRows* NearestSize(const std::vector<PixelRows>& sizes, int wanted) {
-    const PixelRows* best = nullptr;
-    for (const PixelRows& each : sizes) {
-        if (each.pixels == nullptr || each.width <= 0 || each.height <= 0) {
-            continue;
-        }
-        const auto distance = [wanted](const PixelRows& picture) {
-            return picture.width >= wanted ? 2 * (picture.width - wanted) : 2 * (wanted - picture.width) + 1;
-        };
-        if (best == nullptr || distance(each) < distance(*best)) {
-            best = &each;
-        }
-    }
-    return best;
+HICON ProgramIcon(int size) {
+    return static_cast<HICON>(
+        LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kProgramIcon), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
 }
 
 }  // namespace
@@ -235,18 +190,23 @@ void NativeWindow::SetTitle(const std::string& title) {
     }
 }
 
-void NativeWindow::SetIcons(const std::vector<PixelRows>& sizes) {
+void NativeWindow::SetProgramIcons() {
     if (m_window == nullptr) {
         return;
     }
+    // The system draws each from the size nearest in the resource, as it does for any program.
     const UINT dpi = WindowDpi(m_window);
-    const PixelRows* big = NearestSize(sizes, SystemMetricForDpi(SM_CXICON, dpi));
-    const PixelRows* small = NearestSize(sizes, SystemMetricForDpi(SM_CXSMICON, dpi));
-    if (big == nullptr || small == nullptr) {
+    HICON bigIcon = ProgramIcon(SystemMetricForDpi(SM_CXICON, dpi));
+    HICON smallIcon = ProgramIcon(SystemMetricForDpi(SM_CXSMICON, dpi));
+    if (bigIcon == nullptr || smallIcon == nullptr) {
+        if (bigIcon != nullptr) {
+            DestroyIcon(bigIcon);
+        }
+        if (smallIcon != nullptr) {
+            DestroyIcon(smallIcon);
+        }
         return;
     }
-    HICON bigIcon = MakeIcon(*big);
-    HICON smallIcon = MakeIcon(*small);
     SendMessageW(m_window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon));
     SendMessageW(m_window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));
     DestroyIcons();

@@ -24,7 +24,8 @@ public:
     void MoveClientTo(int x, int y);
     void ResizeClient(int width, int height);
     void SetTitle(const std::string& title);
-    void SetIcons(const std::vector<PixelRows>& sizes);
+    // The program's own icon from its resources, in the sizes the caption and Alt+Tab show.
+    void SetProgramIcons();
     void Present(const PixelRows& framebuffer, const Box& damage);
     Box ClientOnScreen() const;
     void SetSystemMenu(const std::vector<MenuEntry>& entries);

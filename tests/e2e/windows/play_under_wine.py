@@ -40,6 +40,22 @@ UNLOCK_BUTTON = centre(37, 332, 43, 17)
 AUTO_ASSEMBLY_BUTTON = centre(37, 277, 60, 22)
 
 
+def window_icons(session, window):
+    """A window's icons (_NET_WM_ICON) by their width: each a list of ARGB pixels."""
+    listing = subprocess.run(["xprop", "-display", session.display, "-id", str(window), "-notype",
+                              "-f", "_NET_WM_ICON", "32c", "_NET_WM_ICON"],
+                             capture_output=True, text=True, timeout=10).stdout
+    if "=" not in listing:
+        return {}
+    values = [int(value) for value in listing.split("=", 1)[1].replace("\n", "").split(",")]
+    icons, index = {}, 0
+    while index + 2 <= len(values):
+        width, height = values[index], values[index + 1]
+        icons[width] = values[index + 2:index + 2 + width * height]
+        index += 2 + width * height
+    return icons
+
+
 class WineSession(Session):
     """A private X server, a private wine prefix with its own persistent wineserver, and the game."""
 
@@ -254,9 +270,9 @@ class WineWalkthrough:
             raise Failure(f"the record's time and moves are not numbers: {data!r}")
 
     def compare_with_linux(self):
-        """The main window drawn by the Linux build at factor 1 and by wine: the same pixels, but for
-        the menu bar, where the Linux build draws the system menu's icon that Windows has in the frame."""
-        self.step("the main window next to the Linux build's: the same pixels below the menu bar")
+        """The main window drawn by the Linux build at factor 1 and by wine: the same pixels, text
+        included, but for the system menu's icon that the Linux build draws in the menu bar."""
+        self.step("the main window next to the Linux build's: the same pixels but for the menu bar's icon")
         time.sleep(1.5)  # the first tick has written the clock in both
         windows = self.session.screenshot(self.window)
         env = dict(self.session.env)
@@ -278,6 +294,11 @@ class WineWalkthrough:
                 return len(shots) > 1 and shots[-1] == shots[-2] and shots[-1].count(0) < len(shots[-1]) // 2
             wait_until(drawn_and_still, 15, "the Linux main window's picture", interval=0.5)
             reference = self.session.screenshot(main)
+            # The caption's icon: the program's own resource on Windows, the embedded pictures on
+            # Linux; the same picture at the caption's size.
+            ours, theirs = window_icons(self.session, self.window), window_icons(self.session, main)
+            if 16 not in ours or ours.get(16) != theirs.get(16):
+                raise Failure(f"the main window's 16-pixel icon is not the Linux build's (sizes {sorted(ours)})")
         finally:
             os.killpg(linux.pid, signal.SIGTERM)
             linux.wait(timeout=10)
@@ -288,10 +309,17 @@ class WineWalkthrough:
             theirs = reference.region(0, y, width, y + 1)
             if ours != theirs:
                 differing.extend(x for x in range(width) if ours[4 * x:4 * x + 3] != theirs[4 * x:4 * x + 3])
-        if differing:
+        # The menu bar: the Linux build's begins with the system menu's icon, which Windows shows in
+        # the frame instead, so past the icon it holds the same items, moved by the icon's width.
+        def menu_bar_moved_by(shift):
+            return all(windows.region(0, y, width - shift, y + 1) == reference.region(shift, y, width, y + 1)
+                       for y in range(MENU_HEIGHT))
+        shift = next((shift for shift in range(MENU_HEIGHT * 2) if menu_bar_moved_by(shift)), None)
+        if differing or shift is None:
             windows.save_png(os.path.abspath("e2e-windows-main.png"))
             reference.save_png(os.path.abspath("e2e-linux-main.png"))
-            raise Failure(f"{len(differing)} pixels below the menu bar differ from the Linux build's "
+            menu_bar = "; the menu bar differs past the icon" if shift is None else ""
+            raise Failure(f"{len(differing)} pixels below the menu bar differ from the Linux build's{menu_bar} "
                           "(both pictures saved beside the failure shot)")
 
     def install_and_uninstall(self):
@@ -332,15 +360,16 @@ def main():
     parser.add_argument("--linux-game", help="the Linux build's pyatnashki, to compare the main window with")
     parser.add_argument("--failure-shot", default="e2e-windows-failure.png")
     arguments = parser.parse_args()
-    for tool in ("Xvfb", "xdotool", "xwd", "setxkbmap", "wine", "wineboot", "wineserver"):
+    for tool in ("Xvfb", "xdotool", "xwd", "xprop", "setxkbmap", "wine", "wineboot", "wineserver"):
         if shutil.which(tool) is None:
             print(f"SKIP: {tool} is not installed (scripts/install-deps.sh windows installs it)")
             return SKIP
     for signal_number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
         signal.signal(signal_number, lambda number, frame: sys.exit(128 + number))
-    linux_game = arguments.linux_game if arguments.linux_game and os.access(arguments.linux_game, os.X_OK) else None
-    if arguments.linux_game and linux_game is None:
-        print(f"note: no Linux build at {arguments.linux_game}; the main window is not compared with it")
+    linux_game = arguments.linux_game
+    if linux_game and not os.access(linux_game, os.X_OK):
+        print(f"FAILED: no Linux build at {linux_game} to compare the main window with")
+        return 1
     with WineSession(arguments.game) as session:
         session.installer = os.path.abspath(arguments.installer) if arguments.installer else None
         try:
