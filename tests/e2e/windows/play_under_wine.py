@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Plays the real pyatnashki.exe under wine in a private Xvfb and wine prefix, as a player would:
-a Cyrillic name typed with a Russian layout, a deal, slides, a won game whose record is saved in
-code page 1251; compares its main window with the Linux build's; installs and uninstalls it."""
+a player whose roaming folder has Cyrillic letters and who kept a record with the classic program in
+C:\WINDOWS; a Cyrillic name typed with a Russian layout, a deal, slides, a won game whose record is
+saved in code page 1251; the session ended with the record's box open; two copies winning at once;
+compares its main window with the Linux build's; installs and uninstalls it."""
 
 import argparse
 import os
@@ -18,8 +20,12 @@ from play_in_xvfb import (SKIP, TILE_HEIGHT, TILE_LEFT, TILE_TOP, TILE_WIDTH, BO
 MENU_HEIGHT = 19        # the menu bar drawn at the top of the main window's client area
 NAME = "Вася"
 UNLOCK_CODE = "GolemWakesNow"
-# A record any win beats, in the file's own form.
+SECOND_NAME = "Маша"
+# A record any win beats, in the file's own form; the classic program's left in C:\WINDOWS is one.
 WORSE_RECORD = "Петя\r\n за \r\n9999 \r\nсекунд \r\n9999 \r\nходов ".encode("cp1251")
+# The player's roaming folder moved to a folder with Cyrillic letters and a space in its name.
+ROAMING = r"C:\users\Пётр Иванов\AppData\Roaming"
+SHELL_FOLDERS = r"HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Explorer"
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\pyatnashki"
 
 
@@ -95,6 +101,24 @@ class WineSession(Session):
                                          cwd=self.folder, stdout=log, stderr=subprocess.STDOUT,
                                          preexec_fn=die_with_parent)
 
+    def drive_c(self, windows_path):
+        """The Linux path of a path on the prefix's drive C:."""
+        return os.path.join(self.wine_env["WINEPREFIX"], "drive_c", *windows_path[3:].split("\\"))
+
+    def move_roaming_folder(self, windows_path):
+        """Points the player's roaming application data (the shell's AppData folder) elsewhere."""
+        os.makedirs(self.drive_c(windows_path), exist_ok=True)
+        escaped = windows_path.replace("\\", "\\\\")
+        lines = ["Windows Registry Editor Version 5.00", ""]
+        for key in ("User Shell Folders", "Shell Folders"):
+            lines += [f"[{SHELL_FOLDERS}\\{key}]", f'"AppData"="{escaped}"', ""]
+        script = os.path.join(self.folder, "roaming.reg")
+        with open(script, "w", encoding="utf-16") as registry:
+            registry.write("\r\n".join(lines))
+        result = self.wine("regedit", "/S", script)
+        if result.returncode != 0:
+            raise Failure(f"regedit could not move the roaming folder: {result.stderr!r}")
+
     def wine(self, *arguments, timeout=120):
         return subprocess.run(["wine", *arguments], env=self.wine_env, capture_output=True, timeout=timeout)
 
@@ -108,6 +132,8 @@ class WineWalkthrough:
         self.session = session
         self.linux_game = linux_game
         self.window = 0
+        self.other_copies = set()  # the main windows of other copies of the game
+        self.records = None
 
     def step(self, text):
         print(f"[{time.strftime('%H:%M:%S')}] {text}", flush=True)
@@ -130,12 +156,15 @@ class WineWalkthrough:
         return self.settled(wait_until(lambda: (lambda now: now if now != before else None)(self.board()),
                                        timeout, what, interval=0.1))
 
+    def main_windows(self):
+        return {self.window, *self.other_copies}
+
     def click(self, point):
         self.session.xdotool("mousemove", "--window", str(self.window), str(point[0]), str(point[1]), "click", "1")
 
     def answer_box(self, keys, what):
         """Waits for a message box over the main window and answers it with `keys`."""
-        box = wait_until(lambda: [w for w in self.session.game_windows() if w != self.window], 10, what)[0]
+        box = wait_until(lambda: [w for w in self.session.game_windows() if w not in self.main_windows()], 10, what)[0]
         for key in keys:
             self.session.xdotool("key", "--window", str(box), key)
             time.sleep(0.2)
@@ -143,8 +172,16 @@ class WineWalkthrough:
 
     def run(self):
         session = self.session
+        self.step("a roaming folder with Cyrillic letters, and a record of the classic program's in C:\\WINDOWS")
+        session.move_roaming_folder(ROAMING)
+        self.records = os.path.join(session.drive_c(ROAMING), "pyatnashki", "RecordGame.gms")
+        classic = session.drive_c(r"C:\windows\RecordGame.gms")  # C:\WINDOWS to the game
+        with open(classic, "wb") as record:
+            record.write(WORSE_RECORD)
+
         self.step("start pyatnashki.exe and type a Cyrillic name with the Russian layout")
         self.start_and_give_the_name()
+        self.expect_file(self.records, WORSE_RECORD, "the classic record taken over into the roaming folder")
 
         self.step("the main window shows")
         width, height = session.geometry(self.window)
@@ -180,22 +217,38 @@ class WineWalkthrough:
         if status != 0:
             raise Failure(f"the program ended with status {status}:\n{session.game_log()}")
         self.check_record()
+        self.expect_file(classic, WORSE_RECORD, "the classic record left as it was")
         self.end_the_session_with_the_record_box_open()
+        self.two_copies_win_at_once()
         self.install_and_uninstall()
 
-    def start_and_give_the_name(self):
-        """Starts the game, types the Cyrillic name into its prompt and waits for the main window."""
+    def expect_file(self, path, content, what):
+        try:
+            with open(path, "rb") as existing:
+                found = existing.read()
+        except OSError as error:
+            raise Failure(f"{what}: {error}") from None
+        if found != content:
+            raise Failure(f"{what}: {path} holds {found!r}")
+
+    def start_and_give_the_name(self, name=NAME, start=None):
+        """Starts the game (or another copy, with `start`), types the Cyrillic name into its prompt
+        and waits for its main window, which becomes the one the steps play in."""
         session = self.session
-        session.start_game()
-        prompt = wait_until(session.game_windows, 60, "the name prompt")[0]
+        # Looked up directly: the copy that played last may have ended.
+        known = {int(window) for window in session.xdotool("search", "--onlyvisible", "--classname", session.game_name)}
+        (start or session.start_game)()
+        prompt = wait_until(lambda: sorted(set(session.game_windows()) - known), 60, "the name prompt")[0]
         time.sleep(1)
         session.xdotool("mousemove", "--window", str(prompt), "120", "52", "click", "1")
         # The first key after a change of layout can be spent on the change: one to spare, taken back.
         session.xdotool("type", "--delay", "100", "в")
         session.xdotool("key", "--delay", "100", "BackSpace", "BackSpace")
-        session.xdotool("type", "--delay", "100", NAME)
+        session.xdotool("type", "--delay", "100", name)
         session.xdotool("key", "Return")
-        self.window = wait_until(lambda: session.visible_windows("--name", "^Game$"), 20, "the main window")[0]
+        self.window = wait_until(lambda: sorted(set(session.visible_windows("--name", "^Game$")) - known), 20,
+                                 "the main window")[0]
+        return self.window
 
     def unlock(self):
         self.click(PASSWORD_EDIT)
@@ -210,7 +263,7 @@ class WineWalkthrough:
         written on the way out, before the process was gone."""
         self.step("the session ends while the record's box is open: the record is saved on the way out")
         session = self.session
-        path = session.roaming("Roaming", "pyatnashki", "RecordGame.gms")
+        path = self.records
         with open(path, "wb") as records:
             records.write(WORSE_RECORD)
         self.start_and_give_the_name()
@@ -220,23 +273,80 @@ class WineWalkthrough:
         time.sleep(0.5)
         self.click(AUTO_ASSEMBLY_BUTTON)
         self.answer_box(["Return"], "the congratulation")
-        wait_until(lambda: [w for w in session.game_windows() if w != self.window], 10, "the new record's box")
+        wait_until(lambda: [w for w in session.game_windows() if w not in self.main_windows()], 10,
+                   "the new record's box")
         with open(path, "wb") as records:
             records.write(WORSE_RECORD)
         self.step("wineboot --end-session: the system asks the game, then tells it")
+        self.end_session([session.game])
+        self.check_record()
+
+    def end_session(self, games):
+        """Ends the session as a log-off does: every copy must end by itself with status 0, leaving
+        no fresh file of an unfinished save beside the records file."""
+        session = self.session
         ended = subprocess.run(["wineboot", "--end-session"], env=session.wine_env, capture_output=True, timeout=60)
         if ended.returncode != 0:
             raise Failure(f"wineboot --end-session ended with {ended.returncode}: the game held the log-off up")
-        try:
-            status = session.game.wait(timeout=20)
-        except subprocess.TimeoutExpired:
-            raise Failure("the program outlived the end of the session") from None
-        if status != 0:
-            raise Failure(f"the program ended with status {status} at the end of the session:\n{session.game_log()}")
-        self.check_record()
-        strays = [name for name in os.listdir(os.path.dirname(path)) if name.endswith(".tmp")]
+        for game in games:
+            try:
+                status = game.wait(timeout=20)
+            except subprocess.TimeoutExpired:
+                raise Failure("the program outlived the end of the session") from None
+            if status != 0:
+                raise Failure(f"the program ended with status {status} at the end of the session:\n{session.game_log()}")
+        strays = [name for name in os.listdir(os.path.dirname(self.records)) if name.endswith(".tmp")]
         if strays:
             raise Failure(f"the save left {strays} beside the records file")
+
+    def two_copies_win_at_once(self):
+        """Two copies of the game, each won by the auto-assembly at the same moment: both save at the
+        win, and the file holds one whole record of one of them."""
+        self.step("two copies win at the same moment: the records file holds one whole record")
+        session = self.session
+        with open(self.records, "wb") as records:
+            records.write(WORSE_RECORD)
+        first = self.start_and_give_the_name()
+        second_log = open(os.path.join(session.folder, "second-copy.log"), "wb")
+        copies = []
+
+        def start_second():
+            copies.append(subprocess.Popen(["wine", session.game_path], env=session.wine_env, cwd=session.folder,
+                                           stdout=second_log, stderr=subprocess.STDOUT, preexec_fn=die_with_parent))
+        self.other_copies = {first}
+        second = self.start_and_give_the_name(SECOND_NAME, start_second)
+        # Side by side, so that each click reaches the copy it is meant for.
+        session.xdotool("windowmove", str(second), "650", "0")
+        time.sleep(0.5)
+        for window, other in ((first, second), (second, first)):
+            self.window, self.other_copies = window, {other}
+            self.unlock()
+            session.xdotool("mousemove", "--window", str(window), "200", "580", "click", "1")
+            session.xdotool("key", "F2")
+        time.sleep(0.5)
+        # The right-hand copy first: a box in the middle of the screen would cover its button.
+        for window in (second, first):
+            x, y = AUTO_ASSEMBLY_BUTTON
+            session.xdotool("mousemove", "--window", str(window), str(x), str(y), "click", "1")
+        # Both are told that they won; answered at once, both look at the stored record and save.
+        won = wait_until(lambda: (lambda boxes: boxes if len(boxes) == 2 else None)(
+            set(session.game_windows()) - {first, second}), 15, "both copies' congratulations")
+        for box in won:  # the OK button, in the middle of the box's foot; a key reaches only the focused one
+            width, height = session.geometry(box)
+            session.xdotool("mousemove", "--window", str(box), str(width // 2), str(height - 16), "click", "1")
+        wait_until(lambda: len(set(session.game_windows()) - {first, second} - won) == 2, 15,
+                   "both copies' next boxes, once they have saved")
+        self.window, self.other_copies = first, set()
+        self.check_record(holders=(NAME, SECOND_NAME))
+        strays = [name for name in os.listdir(os.path.dirname(self.records)) if name.endswith(".tmp")]
+        if strays:
+            raise Failure(f"the saves left {strays} beside the records file")
+        # Not through the end of the session: without a window manager, wine waits two seconds for
+        # each window it hides, and wineboot gives a program five.
+        for game in (copies[0], session.game):
+            game.kill()
+            game.wait(timeout=10)
+        second_log.close()
 
     def slide_a_tile(self):
         for row in range(4):
@@ -252,17 +362,20 @@ class WineWalkthrough:
                     continue
         raise Failure("no click on any tile changed the board")
 
-    def check_record(self):
+    def check_record(self, holders=(NAME,)):
+        """The records file holds a whole record of one of `holders`: six lines in code page 1251."""
         self.step("RecordGame.gms in the roaming folder: six lines in code page 1251, CR LF between them")
-        path = self.session.roaming("Roaming", "pyatnashki", "RecordGame.gms")
+        path = self.records
         if not os.path.isfile(path):
             raise Failure(f"no records file at {path}")
         with open(path, "rb") as records:
             data = records.read()
         lines = data.split(b"\r\n")
-        expected = [NAME, " за ", None, "секунд ", None, "ходов "]
+        expected = [None, " за ", None, "секунд ", None, "ходов "]
         if len(lines) != 6 or b"\n" in data.replace(b"\r\n", b""):
             raise Failure(f"the records file is not six lines ending in CR LF: {data!r}")
+        if lines[0] not in [holder.encode("cp1251") for holder in holders]:
+            raise Failure(f"the record's holder is {lines[0]!r}, not one of {holders}: {data!r}")
         for line, want in zip(lines, expected):
             if want is not None and line != want.encode("cp1251"):
                 raise Failure(f"the records file holds {line!r} where {want.encode('cp1251')!r} belongs: {data!r}")
@@ -277,6 +390,9 @@ class WineWalkthrough:
         windows = self.session.screenshot(self.window)
         env = dict(self.session.env)
         env["XDG_DATA_HOME"] = os.path.join(self.session.folder, "linux-data")
+        # The same record as the game under wine took over, so that both show it alike.
+        os.makedirs(os.path.join(env["XDG_DATA_HOME"], "pyatnashki"), exist_ok=True)
+        shutil.copyfile(self.records, os.path.join(env["XDG_DATA_HOME"], "pyatnashki", "RecordGame.gms"))
         linux = subprocess.Popen([self.linux_game], env=env, cwd=self.session.folder, stdout=subprocess.DEVNULL,
                                  stderr=subprocess.DEVNULL, preexec_fn=die_with_parent)
         try:
@@ -347,7 +463,7 @@ class WineWalkthrough:
         session.wine(os.path.join(folder, "uninstall.exe"), "/S")
         wait_until(lambda: not os.path.exists(program), 30, "the uninstaller to remove the program", interval=0.5)
         wait_until(lambda: not os.path.exists(shortcut), 10, "the shortcut to go", interval=0.5)
-        if not os.path.isfile(session.roaming("Roaming", "pyatnashki", "RecordGame.gms")):
+        if not os.path.isfile(self.records):
             raise Failure("the uninstaller took the player's records with it")
         if session.wine("reg", "query", UNINSTALL_KEY).returncode == 0:
             raise Failure("the uninstall entry is still there")
