@@ -3,7 +3,7 @@
 set(PYATNASHKI_POSIX_SOURCES
     platform/base/Png.cpp                     # libpng
     platform/base/ProgrammerError.cpp         # the program's name from glibc
-    platform/graphics/Font.cpp                # FreeType and fontconfig
+    platform/graphics/FontThroughFreeType.cpp # FreeType and fontconfig
     platform/classlib/CStdioFileOpen.cpp      # open(2) and fdopen
     platform/classlib/RewritableFile.cpp      # flock, O_EXCL, fsync, renameat
     platform/classlib/SystemPosix.cpp         # XDG folders, /proc/self/exe, passwd

@@ -1,4 +1,4 @@
-// Font: text rendering with FreeType, monochrome hinted, in code page 1251.
+// Font: text in code page 1251 drawn one-bit and hinted, by FreeType on Linux and GDI on Windows.
 #pragma once
 
 #include <memory>
@@ -6,6 +6,7 @@
 
 #include "platform/base/Types.h"
 
+class GlyphCache;
 class Image;
 
 class Font {
@@ -28,9 +29,9 @@ public:
               const RECT& clip) const;
 
 private:
-    struct Face;
-    std::unique_ptr<Face> m_face;
+    std::unique_ptr<GlyphCache> m_glyphs;  // the platform's rasteriser behind the shared cache
 };
 
-// Finds a font file: the usual Debian path first, then fontconfig; checked for Cyrillic.
+// Finds a font file: on Linux the usual Debian path first, then fontconfig, checked for Cyrillic;
+// on Windows the name of a font the program carries.
 std::string FindFontFile(const char* family, Font::Weight weight);

@@ -133,10 +133,10 @@ bool Face::Render(char32_t codePoint, GlyphBitmap& glyph) const {
     if (size == 0) {
         return true;  // a space: an advance and no pixels
     }
-    glyph.bits.resize(size);
-    if (GetGlyphOutlineW(m_handles->dc, static_cast<UINT>(codePoint), GGO_BITMAP, &metrics, size, glyph.bits.data(),
+    glyph.storage.resize(size);
+    if (GetGlyphOutlineW(m_handles->dc, static_cast<UINT>(codePoint), GGO_BITMAP, &metrics, size, glyph.storage.data(),
                          &kIdentity) == GDI_ERROR) {
-        glyph.bits.clear();
+        glyph.storage.clear();
         return false;
     }
     glyph.left = metrics.gmptGlyphOrigin.x;
@@ -145,10 +145,11 @@ bool Face::Render(char32_t codePoint, GlyphBitmap& glyph) const {
     glyph.rows = static_cast<int>(metrics.gmBlackBoxY);
     // Rows of a one-bit GDI bitmap are padded to whole 32-bit words.
     glyph.pitch = ((glyph.width + 31) / 32) * 4;
-    if (static_cast<std::size_t>(glyph.pitch) * glyph.rows > glyph.bits.size()) {
-        glyph.bits.clear();
+    if (static_cast<std::size_t>(glyph.pitch) * glyph.rows > glyph.storage.size()) {
+        glyph.storage.clear();
         glyph.rows = 0;
     }
+    glyph.bits = glyph.storage.data();
     return true;
 }
 

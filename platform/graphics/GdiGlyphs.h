@@ -7,17 +7,13 @@
 #include <span>
 #include <vector>
 
+#include "platform/graphics/GlyphCache.h"
+
 namespace gdi_glyphs {
 
-// A glyph as GDI rasterises it: rows of `pitch` bytes, the leftmost pixel in the high bit.
-struct GlyphBitmap {
-    int advance = 0;  // pixels to the next pen position
-    int left = 0;     // from the pen to the first column
-    int top = 0;      // rows above the baseline
-    int width = 0;
-    int rows = 0;
-    int pitch = 0;
-    std::vector<std::uint8_t> bits;
+// A glyph as GDI rasterises it, its bits held here.
+struct GlyphBitmap : OneBitGlyph {
+    std::vector<std::uint8_t> storage;
 };
 
 class Face {
