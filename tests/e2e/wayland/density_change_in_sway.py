@@ -7,14 +7,12 @@ goes on throughout."""
 
 import argparse
 import os
-import shutil
-import signal
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from play_in_sway import NAME, SKIP, SwaySession, Walkthrough  # noqa: E402
+from play_in_sway import NAME, SKIP, Walkthrough, missing_tool, play_in_sway  # noqa: E402
 from play_in_xvfb import Failure, wait_until  # noqa: E402
 
 SIZE = (620, 601)  # the main window in logical pixels at either scale
@@ -77,24 +75,11 @@ def main():
     parser.add_argument("--pointer", required=True, help="the virtual pointer client")
     parser.add_argument("--failure-shot", default="e2e-sway-density-failure.png", help="where the screen goes on failure")
     arguments = parser.parse_args()
-    for tool in ("sway", "swaymsg", "wtype", "grim"):
-        if shutil.which(tool) is None:
-            print(f"SKIP: {tool} is not installed (scripts/install-deps.sh installs it)")
-            return SKIP
-    for signal_number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
-        signal.signal(signal_number, lambda number, frame: sys.exit(128 + number))
-    with SwaySession(arguments.game, arguments.pointer, 1) as session:
-        try:
-            run(session)
-        except Failure as failure:
-            print(f"FAILED: {failure}", flush=True)
-            session.save_screen(arguments.failure_shot)
-            print(f"the screen is in {os.path.abspath(arguments.failure_shot)}")
-            if session.game is not None:
-                print(session.game_log())
-            return 1
-    print("PASSED")
-    return 0
+    missing = missing_tool()
+    if missing:
+        print(f"SKIP: {missing}")
+        return SKIP
+    return play_in_sway(arguments.game, arguments.pointer, 1, arguments.failure_shot, run)
 
 
 if __name__ == "__main__":

@@ -10,7 +10,6 @@ lock is let go with that box open, and the record must reach the file on the way
 import argparse
 import fcntl
 import os
-import shutil
 import signal
 import subprocess
 import sys
@@ -18,7 +17,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from play_in_sway import (AUTO_ASSEMBLE, PASSWORD_EDIT, SKIP, UNLOCK_BUTTON, UNLOCK_CODE,  # noqa: E402
-                          SwaySession, Walkthrough)
+                          Walkthrough, end_on_signals, missing_tool, played_in_sway)
 from play_in_xvfb import Failure, wait_until  # noqa: E402
 from record_on_disk import OLD_RECORD, holds_new_record, plant_old_record, saved_and_ended_problem  # noqa: E402
 
@@ -72,38 +71,35 @@ def end_session(session, how):
         raise Failure(f"the program did not end after {how}") from None
 
 
+def end_with_the_record_box_open(session, how, save_fails_first):
+    records = plant_old_record(session.env["XDG_DATA_HOME"])
+    walk = RecordWalk(session)
+    held = None
+    if save_fails_first:
+        held = open(records, "rb")
+        fcntl.flock(held, fcntl.LOCK_EX)
+    record_box = walk.up_to_the_record_box()
+    if save_fails_first:
+        with open(records, "rb") as file:
+            if file.read() != OLD_RECORD:
+                raise Failure("the save went on while another program held the lock")
+        session.press_key("Return")
+        walk.next_box({record_box}, "the box that says the record could not be saved")
+        held.close()
+    elif not holds_new_record(records):
+        raise Failure("the record's box is open but the record is not in the file")
+    problem = saved_and_ended_problem(records, end_session(session, how), session.game_log())
+    if problem:
+        raise Failure(problem)
+
+
 def run(game, pointer, failure_shot):
     for how, save_fails_first in CASES:
         what = how + (", the first save refused by a held lock" if save_fails_first else "")
         Walkthrough.step(f"the session ends with the record's box open: {what}")
-        with SwaySession(game, pointer, 1) as session:
-            try:
-                records = plant_old_record(session.env["XDG_DATA_HOME"])
-                walk = RecordWalk(session)
-                held = None
-                if save_fails_first:
-                    held = open(records, "rb")
-                    fcntl.flock(held, fcntl.LOCK_EX)
-                record_box = walk.up_to_the_record_box()
-                if save_fails_first:
-                    with open(records, "rb") as file:
-                        if file.read() != OLD_RECORD:
-                            raise Failure("the save went on while another program held the lock")
-                    session.press_key("Return")
-                    walk.next_box({record_box}, "the box that says the record could not be saved")
-                    held.close()
-                elif not holds_new_record(records):
-                    raise Failure("the record's box is open but the record is not in the file")
-                problem = saved_and_ended_problem(records, end_session(session, how), session.game_log())
-                if problem:
-                    raise Failure(problem)
-            except Failure as failure:
-                print(f"FAILED: {failure}", flush=True)
-                session.save_screen(failure_shot)
-                print(f"the screen is in {os.path.abspath(failure_shot)}")
-                if session.game is not None:
-                    print(session.game_log())
-                return 1
+        if not played_in_sway(game, pointer, 1, failure_shot,
+                              lambda session: end_with_the_record_box_open(session, how, save_fails_first)):
+            return 1
     print("PASSED")
     return 0
 
@@ -115,12 +111,11 @@ def main():
     parser.add_argument("--failure-shot", default="e2e-sway-end-of-session-failure.png",
                         help="where the screen goes on failure")
     arguments = parser.parse_args()
-    for tool in ("sway", "swaymsg", "wtype", "grim"):
-        if shutil.which(tool) is None:
-            print(f"SKIP: {tool} is not installed (scripts/install-deps.sh installs it)")
-            return SKIP
-    for signal_number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
-        signal.signal(signal_number, lambda number, frame: sys.exit(128 + number))
+    missing = missing_tool()
+    if missing:
+        print(f"SKIP: {missing}")
+        return SKIP
+    end_on_signals()
     started = time.monotonic()
     status = run(arguments.game, arguments.pointer, arguments.failure_shot)
     print(f"{time.monotonic() - started:.0f} s")

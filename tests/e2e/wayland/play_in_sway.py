@@ -451,6 +451,48 @@ class CaptionWalk(Walkthrough):
             raise Failure(f"the program ended with status {status}:\n{session.game_log()}")
 
 
+SWAY_TOOLS = ("sway", "swaymsg", "wtype", "grim")
+
+
+def missing_tool(tools=SWAY_TOOLS):
+    """Why a test cannot run here: the first of `tools` that is not installed; None when all are."""
+    for tool in tools:
+        if shutil.which(tool) is None:
+            return f"{tool} is not installed (scripts/install-deps.sh installs it)"
+    return None
+
+
+def end_on_signals():
+    """A signal ends the test as a failure, through the sessions' clean-up."""
+    for signal_number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        signal.signal(signal_number, lambda number, frame: sys.exit(128 + number))
+
+
+def played_in_sway(game, pointer, scale, failure_shot, play):
+    """Runs `play(session)` in a private sway at `scale`: True when it passes; on a Failure the
+    screen goes to `failure_shot`, the game's output is printed, and it is False."""
+    with SwaySession(game, pointer, scale) as session:
+        try:
+            play(session)
+        except Failure as failure:
+            print(f"FAILED: {failure}", flush=True)
+            session.save_screen(failure_shot)
+            print(f"the screen is in {os.path.abspath(failure_shot)}")
+            if session.game is not None:
+                print(session.game_log())
+            return False
+    return True
+
+
+def play_in_sway(game, pointer, scale, failure_shot, play):
+    """A whole test of one session: its exit status."""
+    end_on_signals()
+    if not played_in_sway(game, pointer, scale, failure_shot, play):
+        return 1
+    print("PASSED")
+    return 0
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--game", required=True, help="the pyatnashki executable")
@@ -460,27 +502,18 @@ def main():
                         "game: the walk then checks the caption the game draws")
     parser.add_argument("--failure-shot", default="e2e-sway-failure.png", help="where the screen goes on failure")
     arguments = parser.parse_args()
-    for tool in ("sway", "swaymsg", "wtype", "grim"):
-        if shutil.which(tool) is None:
-            print(f"SKIP: {tool} is not installed (scripts/install-deps.sh installs it)")
-            return SKIP
-    for signal_number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
-        signal.signal(signal_number, lambda number, frame: sys.exit(128 + number))
-    with SwaySession(arguments.game, arguments.pointer, arguments.scale) as session:
-        try:
-            if arguments.hide_decorations:
-                CaptionWalk(session, os.path.abspath(arguments.hide_decorations)).run()
-            else:
-                Walkthrough(session).run()
-        except Failure as failure:
-            print(f"FAILED: {failure}", flush=True)
-            session.save_screen(arguments.failure_shot)
-            print(f"the screen is in {os.path.abspath(arguments.failure_shot)}")
-            if session.game is not None:
-                print(session.game_log())
-            return 1
-    print("PASSED")
-    return 0
+    missing = missing_tool()
+    if missing:
+        print(f"SKIP: {missing}")
+        return SKIP
+
+    def play(session):
+        if arguments.hide_decorations:
+            CaptionWalk(session, os.path.abspath(arguments.hide_decorations)).run()
+        else:
+            Walkthrough(session).run()
+
+    return play_in_sway(arguments.game, arguments.pointer, arguments.scale, arguments.failure_shot, play)
 
 
 if __name__ == "__main__":

@@ -4,13 +4,11 @@ with the game in its native windows in a private sway headless: the same reader 
 
 import argparse
 import os
-import shutil
-import signal
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from play_in_sway import SKIP, SwaySession, Walkthrough  # noqa: E402
-from play_in_xvfb import Failure, wait_until  # noqa: E402
+from play_in_sway import SKIP, SWAY_TOOLS, Walkthrough, missing_tool, play_in_sway  # noqa: E402
+from play_in_xvfb import wait_until  # noqa: E402
 from screen_reader import PrivateBus, missing_reader, read_with_screen_reader  # noqa: E402
 
 
@@ -39,28 +37,15 @@ def main():
     parser.add_argument("--failure-shot", default="e2e-sway-screen-reader-failure.png",
                         help="where the screen goes on failure")
     arguments = parser.parse_args()
-    for tool in ("sway", "swaymsg", "wtype", "grim", "dbus-daemon"):
-        if shutil.which(tool) is None:
-            print(f"SKIP: {tool} is not installed (scripts/install-deps.sh installs it)")
-            return SKIP
+    missing = missing_tool(SWAY_TOOLS + ("dbus-daemon",))
+    if missing:
+        print(f"SKIP: {missing}")
+        return SKIP
     missing = missing_reader()
     if missing:
         print(f"SKIP: {missing}")
         return SKIP
-    for signal_number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
-        signal.signal(signal_number, lambda number, frame: sys.exit(128 + number))
-    with SwaySession(arguments.game, arguments.pointer, 1) as session:
-        try:
-            run(session)
-        except Failure as failure:
-            print(f"FAILED: {failure}", flush=True)
-            session.save_screen(arguments.failure_shot)
-            print(f"the screen is in {os.path.abspath(arguments.failure_shot)}")
-            if session.game is not None:
-                print(session.game_log())
-            return 1
-    print("PASSED")
-    return 0
+    return play_in_sway(arguments.game, arguments.pointer, 1, arguments.failure_shot, run)
 
 
 if __name__ == "__main__":
