@@ -128,17 +128,7 @@ NativeWindow::NativeWindow(Desktop& desktop, int surface, const WindowShape& sha
     if (m_window == nullptr) {
         return;
     }
-    // The frame the system drew may differ from what it said it would (another density, a
-    // theme): the client area is made the framebuffer's size whatever the frame came to be.
-    RECT actual{};
-    GetClientRect(m_window, &actual);
-    if (actual.right != m_width || actual.bottom != m_height) {
-        RECT window{};
-        GetWindowRect(m_window, &window);
-        SetWindowPos(m_window, nullptr, 0, 0, (window.right - window.left) + (m_width - actual.right),
-                     (window.bottom - window.top) + (m_height - actual.bottom),
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    FitClientToFramebuffer();
     if ((m_style & WS_SYSMENU) != 0) {
         SetSystemMenu({});
     }
@@ -421,6 +411,20 @@ void NativeWindow::OnDpiChanged(UINT dpi, const RECT& suggested) {
     m_desktop.Queue(std::move(event));
 }
 
+void NativeWindow::FitClientToFramebuffer() {
+    // The frame the system drew may differ from what it said it would (another density, a
+    // theme): the client area is made the framebuffer's size whatever the frame came to be.
+    RECT actual{};
+    GetClientRect(m_window, &actual);
+    if (actual.right != m_width || actual.bottom != m_height) {
+        RECT window{};
+        GetWindowRect(m_window, &window);
+        SetWindowPos(m_window, nullptr, 0, 0, (window.right - window.left) + (m_width - actual.right),
+                     (window.bottom - window.top) + (m_height - actual.bottom),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
 void NativeWindow::ResizeClient(int width, int height) {
     if (m_window == nullptr) {
         return;
@@ -432,16 +436,7 @@ void NativeWindow::ResizeClient(int width, int height) {
     const RECT outer = OuterFor(RECT{0, 0, m_width, m_height}, WindowDpi(m_window));
     SetWindowPos(m_window, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    // As at creation, the client area is made the framebuffer's size whatever the frame came to be.
-    RECT actual{};
-    GetClientRect(m_window, &actual);
-    if (actual.right != m_width || actual.bottom != m_height) {
-        RECT window{};
-        GetWindowRect(m_window, &window);
-        SetWindowPos(m_window, nullptr, 0, 0, (window.right - window.left) + (m_width - actual.right),
-                     (window.bottom - window.top) + (m_height - actual.bottom),
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    FitClientToFramebuffer();
 }
 
 bool NativeWindow::TranslateInput(UINT message, WPARAM wParam, LPARAM lParam) {

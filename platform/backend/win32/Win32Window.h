@@ -44,6 +44,7 @@ private:
     void Blit(HDC context, const Box& part) const;
     // The outer rectangle whose client area is `client` (screen pixels) at `dpi`.
     RECT OuterFor(const RECT& client, UINT dpi) const;
+    void FitClientToFramebuffer();
     void OnDpiChanged(UINT dpi, const RECT& suggested);
     void DestroyIcons();
 

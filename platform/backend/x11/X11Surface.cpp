@@ -114,15 +114,7 @@ void X11Surface::Resize(int width, int height) {
     m_width = std::max(width, 1);
     m_height = std::max(height, 1);
     // The size stays fixed for the window manager, at the new one.
-    XSizeHints* sizeHints = XAllocSizeHints();
-    sizeHints->flags = PPosition | USPosition | PSize | PMinSize | PMaxSize | PWinGravity;
-    sizeHints->x = m_rootOrigin.x;
-    sizeHints->y = m_rootOrigin.y;
-    sizeHints->width = sizeHints->min_width = sizeHints->max_width = m_width;
-    sizeHints->height = sizeHints->min_height = sizeHints->max_height = m_height;
-    sizeHints->win_gravity = StaticGravity;
-    XSetWMNormalHints(m_display, m_window, sizeHints);
-    XFree(sizeHints);
+    SetFixedSizeHints();
     XResizeWindow(m_display, m_window, static_cast<unsigned>(m_width), static_cast<unsigned>(m_height));
     // The kept picture takes the new size; the window system presents all of it next.
     const int screen = DefaultScreen(m_display);
@@ -141,10 +133,9 @@ X11Surface::~X11Surface() {
     XDestroyWindow(m_display, m_window);
 }
 
-void X11Surface::SetWindowManagerProperties(const SurfaceDescription& description,
-                                            const std::string& applicationName) {
-    XSizeHints* sizeHints = XAllocSizeHints();
+void X11Surface::SetFixedSizeHints() {
     // A fixed size, and a position that names the window itself rather than its frame.
+    XSizeHints* sizeHints = XAllocSizeHints();
     sizeHints->flags = PPosition | USPosition | PSize | PMinSize | PMaxSize | PWinGravity;
     sizeHints->x = m_rootOrigin.x;
     sizeHints->y = m_rootOrigin.y;
@@ -153,6 +144,11 @@ void X11Surface::SetWindowManagerProperties(const SurfaceDescription& descriptio
     sizeHints->win_gravity = StaticGravity;
     XSetWMNormalHints(m_display, m_window, sizeHints);
     XFree(sizeHints);
+}
+
+void X11Surface::SetWindowManagerProperties(const SurfaceDescription& description,
+                                            const std::string& applicationName) {
+    SetFixedSizeHints();
 
     XWMHints* wmHints = XAllocWMHints();
     wmHints->flags = InputHint | StateHint;

@@ -56,6 +56,7 @@ public:
     void SetReparented(bool reparented) { m_reparented = reparented; }
 
 private:
+    void SetFixedSizeHints();
     void SetWindowManagerProperties(const SurfaceDescription& description, const std::string& applicationName);
     void SetIcon(const Image& icon, std::span<const Image> otherSizes);
     // Puts window pixels 0x00RRGGBB, `width` x `height` with `stride` pixels a row, into the kept picture.
