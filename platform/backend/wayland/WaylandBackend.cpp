@@ -4,6 +4,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -12,9 +13,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "platform/backend/atspi/AtspiBridge.h"
-#include "platform/backend/logoff/LogOff.h"
-#include "platform/backend/signals/EndSignals.h"
+#include "platform/backend/services/DesktopServices.h"
 #include "platform/backend/wayland/WaylandClipboard.h"
 #include "platform/backend/wayland/WaylandContext.h"
 #include "platform/backend/wayland/WaylandHeaders.h"
@@ -32,17 +31,7 @@ constexpr std::uint32_t kOutputVersion = 2;
 constexpr std::uint32_t kShellVersion = 4;
 constexpr std::uint32_t kDataDeviceVersion = 3;
 
-// `timeout` (milliseconds, -1 for none) shortened to a moment on the monotonic clock in microseconds.
-int TimeoutUntil(int timeout, std::optional<std::uint64_t> microseconds) {
-    if (!microseconds) {
-        return timeout;
-    }
-    const std::uint64_t now = MonotonicMilliseconds() * 1000u;
-    const int until = *microseconds <= now
-                          ? 0
-                          : static_cast<int>(std::min<std::uint64_t>((*microseconds - now + 999u) / 1000u, INT_MAX));
-    return timeout < 0 ? until : std::min(timeout, until);
-}
+static_assert(DesktopServices::kDescriptors == 3, "WaylandBackend::ReadConnection polls three of the services'");
 
 BackendEvent SessionEnds() {
     BackendEvent event;
@@ -208,20 +197,22 @@ std::unique_ptr<WaylandBackend> WaylandBackend::Open(const BackendOptions& optio
     shared.density = shared.LargestOutputScale();
     backend->m_playerScale = options.scale;
     backend->m_scaleFactor = backend->RequestedScaleFactor();
-    backend->m_endSignals = std::make_unique<EndSignals>();
+    backend->m_services = std::make_unique<DesktopServices>(options.applicationName);
     return backend;
 }
 
 WaylandBackend::WaylandBackend(std::unique_ptr<WaylandContext> context) : m_context(std::move(context)) {}
 
 WaylandBackend::~WaylandBackend() {
-    m_accessibility.reset();
+    // The screen readers' bridge goes first: it reads the windows that follow it out.
+    if (m_services) {
+        m_services->ServeAccessibility(nullptr);
+    }
     m_surfaces.clear();
     m_clipboard.reset();
     m_keyboard.reset();
     m_pointer.reset();
-    m_logOff.reset();
-    m_endSignals.reset();
+    m_services.reset();
     WaylandContext& context = *m_context;
     for (const auto& output : context.outputs) {
         wl_output_destroy(output->output);
@@ -427,14 +418,8 @@ POINT WaylandBackend::SurfaceOrigin(int surface) {
         if (StartAccessibilityOnce()) {
             continue;
         }
-        const int timeout = Timeout(deadline);
-        pollfd others[3] = {{-1, 0, 0}, {-1, 0, 0}, {m_endSignals->Descriptor(), POLLIN, 0}};
-        if (m_logOff) {
-            others[0] = {m_logOff->Descriptor(), m_logOff->Events(), 0};
-        }
-        if (m_accessibility) {
-            others[1] = {m_accessibility->Descriptor(), m_accessibility->Events(), 0};
-        }
+        std::array<pollfd, DesktopServices::kDescriptors> others{};
+        const int timeout = m_services->AddTo(others, Timeout(deadline));
         if (!ReadConnection(timeout, others)) {
             // The compositor is gone, and the desktop with it: the session is over, and the game
             // ends through its loops as at a log-out, saving what it keeps. Requests made on the
@@ -443,7 +428,7 @@ POINT WaylandBackend::SurfaceOrigin(int surface) {
             m_connectionLost = true;
             return SessionEnds();
         }
-        if (others[2].revents != 0 && m_endSignals->Take()) {
+        if (m_services->EndSignalCame(others)) {
             return SessionEnds();
         }
         if (context.outputsChanged) {
@@ -455,18 +440,9 @@ POINT WaylandBackend::SurfaceOrigin(int surface) {
         if (m_keyboard) {
             m_keyboard->Repeat(NowMilliseconds());
         }
-        if (m_logOff && m_logOff->Process()) {
-            m_logOff.reset();
-        }
-        if (m_accessibility) {
-            // A screen reader's request may have posted work (a click) to the window system's
-            // loop, which runs only once the wait returns.
-            const AtspiBridge::Progress progress = m_accessibility->Process();
-            if (progress == AtspiBridge::Progress::Over) {
-                m_accessibility.reset();
-            } else if (progress == AtspiBridge::Progress::Served && context.pending.empty()) {
-                return std::nullopt;
-            }
+        // A served screen reader returns the wait unless events are queued: they return it anyway.
+        if (m_services->Process() == DesktopServices::Progress::Served && context.pending.empty()) {
+            return std::nullopt;
         }
         if (context.pending.empty() && deadline && NowMilliseconds() >= *deadline) {
             return std::nullopt;
@@ -479,18 +455,11 @@ int WaylandBackend::Timeout(std::optional<std::uint64_t> deadline) {
     if (m_keyboard && m_keyboard->RepeatDeadline()) {
         wake = wake ? std::min(*wake, *m_keyboard->RepeatDeadline()) : *m_keyboard->RepeatDeadline();
     }
-    int timeout = -1;
-    if (wake) {
-        const std::uint64_t now = NowMilliseconds();
-        timeout = *wake <= now ? 0 : static_cast<int>(std::min<std::uint64_t>(*wake - now, INT_MAX));
+    if (!wake) {
+        return -1;
     }
-    if (m_logOff) {
-        timeout = TimeoutUntil(timeout, m_logOff->DeadlineMicroseconds());
-    }
-    if (m_accessibility) {
-        timeout = TimeoutUntil(timeout, m_accessibility->DeadlineMicroseconds());
-    }
-    return timeout;
+    const std::uint64_t now = NowMilliseconds();
+    return *wake <= now ? 0 : static_cast<int>(std::min<std::uint64_t>(*wake - now, INT_MAX));
 }
 
 [[gnu::hot]] bool WaylandBackend::ReadConnection(int timeout, std::span<pollfd, 3> others) {
@@ -545,31 +514,19 @@ void WaylandBackend::SetClipboardText(const std::string& utf8) {
     }
 }
 
-bool WaylandBackend::RequestLogOff() {
-    // As on X11: sent at once, its answer taken in by WaitEvent while the window keeps painting.
-    if (!m_logOff) {
-        m_logOff = LogOff::Start();
-    }
-    return m_logOff != nullptr;
-}
+bool WaylandBackend::RequestLogOff() { return m_services->RequestLogOff(); }
 
-void WaylandBackend::ServeAccessibility(AccessibleTree* tree) {
-    m_accessibleTree = tree;
-    if (tree == nullptr) {
-        m_accessibility.reset();
-    }
-}
+void WaylandBackend::ServeAccessibility(AccessibleTree* tree) { m_services->ServeAccessibility(tree); }
 
 bool WaylandBackend::StartAccessibilityOnce() {
     // After the first picture, as on X11: the bridge's milliseconds come when the player already
     // sees the window.
-    if (m_accessibilityStarted || m_accessibleTree == nullptr ||
+    if (!m_services->AccessibilityWaiting() ||
         std::none_of(m_surfaces.begin(), m_surfaces.end(), [](const auto& entry) { return entry.second->IsPainted(); })) {
         return false;
     }
-    m_accessibilityStarted = true;
     wl_display_flush(m_context->display);
-    m_accessibility = AtspiBridge::Start(*m_accessibleTree, m_context->applicationName);
+    m_services->StartAccessibility();
     return true;
 }
 

@@ -11,9 +11,7 @@
 
 #include "platform/backend/Backend.h"
 
-class AtspiBridge;
-class EndSignals;
-class LogOff;
+class DesktopServices;
 class WaylandClipboard;
 class WaylandKeyboard;
 class WaylandPointer;
@@ -71,9 +69,10 @@ private:
     WaylandSurface* Find(int surface);
     void CommitSurfaces();
     // Reads what the compositor has sent, sleeping until `timeout` (milliseconds, -1 for ever)
-    // when nothing has come, or until one of `others` (the log-off request, the screen readers'
-    // bus, the end signals) is ready; false when the connection is lost.
+    // when nothing has come, or until one of `others` (the desktop's services: the log-off
+    // request, the screen readers' bus, the end signals) is ready; false when the connection is lost.
     bool ReadConnection(int timeout, std::span<pollfd, 3> others);
+    // Until the deadline or the next key repeat, whichever comes first; -1 for neither.
     int Timeout(std::optional<std::uint64_t> deadline);
     // Starts the screen readers' bridge once something is shown; true when it did just now.
     bool StartAccessibilityOnce();
@@ -84,13 +83,10 @@ private:
     std::unique_ptr<WaylandKeyboard> m_keyboard;
     std::unique_ptr<WaylandPointer> m_pointer;
     std::unique_ptr<WaylandClipboard> m_clipboard;
-    std::unique_ptr<LogOff> m_logOff;  // a log-off request whose answer has not come yet
-    std::unique_ptr<EndSignals> m_endSignals;
+    // The log-off request, the screen readers' bridge and the end signals, waited on beside the socket.
+    std::unique_ptr<DesktopServices> m_services;
     // The compositor went away: the session is over, and every later wait says so at once.
     bool m_connectionLost = false;
-    AccessibleTree* m_accessibleTree = nullptr;
-    std::unique_ptr<AtspiBridge> m_accessibility;
-    bool m_accessibilityStarted = false;
     std::map<int, std::unique_ptr<WaylandSurface>> m_surfaces;
     int m_nextSurface = 1;
 };

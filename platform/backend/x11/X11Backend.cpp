@@ -5,6 +5,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <clocale>
@@ -13,10 +14,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <span>
 
-#include "platform/backend/atspi/AtspiBridge.h"
-#include "platform/backend/logoff/LogOff.h"
-#include "platform/backend/signals/EndSignals.h"
+#include "platform/backend/services/DesktopServices.h"
 #include "platform/backend/x11/X11Atoms.h"
 #include "platform/backend/x11/X11Clipboard.h"
 #include "platform/backend/x11/X11InputMethod.h"
@@ -28,23 +28,6 @@
 namespace {
 
 constexpr int kLargestSide = 32767;
-
-// `timeout` of poll() in milliseconds, shortened to a deadline on the monotonic clock in microseconds.
-int TimeoutUntil(int timeout, std::optional<std::uint64_t> deadlineMicroseconds) {
-    if (!deadlineMicroseconds) {
-        return timeout;
-    }
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    const std::uint64_t nowMicroseconds =
-        static_cast<std::uint64_t>(now.tv_sec) * 1000000u + static_cast<std::uint64_t>(now.tv_nsec) / 1000u;
-    if (*deadlineMicroseconds <= nowMicroseconds) {
-        return 0;
-    }
-    const std::uint64_t milliseconds = (*deadlineMicroseconds - nowMicroseconds + 999u) / 1000u;
-    const int untilDeadline = static_cast<int>(std::min<std::uint64_t>(milliseconds, INT_MAX));
-    return timeout < 0 ? untilDeadline : std::min(timeout, untilDeadline);
-}
 
 // The input method needs a locale; UTF-8 is what lets it hand over every layout's letters.
 void SelectUtf8Locale() {
@@ -109,7 +92,7 @@ std::unique_ptr<X11Backend> X11Backend::Open(const BackendOptions& options, std:
     // A settings daemon that changes Xft.dpi while the game runs changes the root's resources.
     XSelectInput(display, DefaultRootWindow(display), PropertyChangeMask);
     XSetIOErrorExitHandler(display, &X11Backend::OnConnectionLost, backend.get());
-    backend->m_endSignals = std::make_unique<EndSignals>();
+    backend->m_services = std::make_unique<DesktopServices>(backend->m_applicationName);
     if (!backend->m_atoms->Load(display)) {
         error = std::string("cannot use display ") + DisplayString(display);
         return nullptr;
@@ -127,7 +110,10 @@ X11Backend::X11Backend(Display* display, std::string applicationName, double sca
       m_scaleFactor(scale) {}
 
 X11Backend::~X11Backend() {
-    m_accessibility.reset();
+    // The screen readers' bridge goes first: it reads the windows that follow it out.
+    if (m_services) {
+        m_services->ServeAccessibility(nullptr);
+    }
     // Windows and input contexts go before the input method and the connection they belong to.
     m_surfaces.clear();
     m_clipboard.reset();
@@ -309,38 +295,22 @@ POINT X11Backend::SurfaceOrigin(int surface) {
             timeout = static_cast<int>(std::min<std::uint64_t>(*deadline - now, INT_MAX));
         }
         // The connection is quiet here, so nothing is left unsent or unread: sleep until the
-        // server speaks or the deadline comes.
-        pollfd descriptors[4] = {{ConnectionNumber(m_display), POLLIN, 0}, {-1, 0, 0}, {-1, 0, 0},
-                                 {m_endSignals ? m_endSignals->Descriptor() : -1, POLLIN, 0}};
-        if (m_logOff) {
-            descriptors[1] = {m_logOff->Descriptor(), m_logOff->Events(), 0};
-            timeout = LogOffTimeout(timeout);
-        }
-        if (m_accessibility) {
-            descriptors[2] = {m_accessibility->Descriptor(), m_accessibility->Events(), 0};
-            timeout = TimeoutUntil(timeout, m_accessibility->DeadlineMicroseconds());
-        }
-        if (poll(descriptors, 4, timeout) < 0 && errno != EINTR) {
+        // server speaks, the desktop's services want it, or the deadline comes.
+        std::array<pollfd, 1 + DesktopServices::kDescriptors> descriptors{};
+        descriptors[0] = {ConnectionNumber(m_display), POLLIN, 0};
+        const auto services = std::span(descriptors).subspan<1>();
+        timeout = m_services->AddTo(services, timeout);
+        if (poll(descriptors.data(), descriptors.size(), timeout) < 0 && errno != EINTR) {
             return std::nullopt;
         }
         if (descriptors[0].revents != 0) {
             m_quietAtRequest.reset();
         }
-        if (descriptors[3].revents != 0 && m_endSignals->Take()) {
+        if (m_services->EndSignalCame(services)) {
             return SessionEnds();
         }
-        if (m_logOff && m_logOff->Process()) {
-            m_logOff.reset();
-        }
-        if (m_accessibility) {
-            // A screen reader's request may have posted work (a click) to the window system's
-            // loop, which runs only once the wait returns.
-            const AtspiBridge::Progress progress = m_accessibility->Process();
-            if (progress == AtspiBridge::Progress::Over) {
-                m_accessibility.reset();
-            } else if (progress == AtspiBridge::Progress::Served) {
-                return std::nullopt;
-            }
+        if (m_services->Process() == DesktopServices::Progress::Served) {
+            return std::nullopt;
         }
     }
 }
@@ -544,43 +514,21 @@ std::string X11Backend::ClipboardText() { return m_clipboard->Text(m_input->Last
 
 void X11Backend::SetClipboardText(const std::string& utf8) { m_clipboard->SetText(utf8, m_input->LastInputTime()); }
 
-bool X11Backend::RequestLogOff() {
-    // The request is sent at once and its answer is taken in by WaitEvent, so that the window keeps
-    // painting while the session manager thinks. A second request while one is out adds nothing.
-    if (!m_logOff) {
-        m_logOff = LogOff::Start();
-    }
-    return m_logOff != nullptr;
-}
+bool X11Backend::RequestLogOff() { return m_services->RequestLogOff(); }
 
-void X11Backend::ServeAccessibility(AccessibleTree* tree) {
-    m_accessibleTree = tree;
-    if (tree == nullptr) {
-        m_accessibility.reset();
-    }
-}
+void X11Backend::ServeAccessibility(AccessibleTree* tree) { m_services->ServeAccessibility(tree); }
+
+const AtspiBridge* X11Backend::Accessibility() const { return m_services->Accessibility(); }
 
 bool X11Backend::StartAccessibilityOnce() {
     // After the first picture, as the input method: the bridge's milliseconds come when the
     // player already sees the window, and a game that shows nothing serves nobody.
-    if (m_accessibilityStarted || m_accessibleTree == nullptr || !AnySurfacePainted()) {
+    if (!m_services->AccessibilityWaiting() || !AnySurfacePainted()) {
         return false;
     }
-    m_accessibilityStarted = true;
     XFlush(m_display);
-    m_accessibility = AtspiBridge::Start(*m_accessibleTree, m_applicationName);
+    m_services->StartAccessibility();
     return true;
-}
-
-int X11Backend::LogOffTimeout(int timeout) {
-    const std::optional<std::uint64_t> deadline = m_logOff->DeadlineMicroseconds();
-    if (!deadline) {
-        return timeout;
-    }
-    const std::uint64_t now = NowMilliseconds() * 1000u;
-    const int untilDeadline =
-        *deadline <= now ? 0 : static_cast<int>(std::min<std::uint64_t>((*deadline - now + 999u) / 1000u, INT_MAX));
-    return timeout < 0 ? untilDeadline : std::min(timeout, untilDeadline);
 }
 
 int X11Backend::SurfaceOf(unsigned long window) const {

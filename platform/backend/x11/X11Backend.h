@@ -16,8 +16,7 @@ struct _XDisplay;
 union _XEvent;
 
 class AtspiBridge;
-class EndSignals;
-class LogOff;
+class DesktopServices;
 class X11Clipboard;
 class X11InputMethod;
 class X11InputTranslator;
@@ -55,7 +54,7 @@ public:
     bool RequestLogOff() override;
     void ServeAccessibility(AccessibleTree* tree) override;
     // The screen readers' bridge, once started; nullptr before, without a bus, or once it gave up.
-    const AtspiBridge* Accessibility() const { return m_accessibility.get(); }
+    const AtspiBridge* Accessibility() const;
 
     double RequestedScaleFactor() override { return m_requestedScale; }
     double ScaleFactor() override { return m_scaleFactor; }
@@ -86,8 +85,6 @@ private:
     int SurfaceOf(unsigned long window) const;
     X11Surface* Find(int surface);
     bool WindowManagerRunning();
-    // `timeout` of poll() shortened to the moment the log-off request must look at its time-out.
-    int LogOffTimeout(int timeout);
     // Starts the screen readers' bridge once, when the first window has been painted.
     bool StartAccessibilityOnce();
 
@@ -98,11 +95,8 @@ private:
     double m_scaleFactor;
     std::optional<double> m_playerScale;
     double m_density = 1.0;  // Xft.dpi's factor, read at the start and whenever the resources change
-    std::unique_ptr<LogOff> m_logOff;  // a log-off request whose answer has not come yet
-    AccessibleTree* m_accessibleTree = nullptr;
-    std::unique_ptr<AtspiBridge> m_accessibility;
-    bool m_accessibilityStarted = false;
-    std::unique_ptr<EndSignals> m_endSignals;
+    // The log-off request, the screen readers' bridge and the end signals, waited on beside the connection.
+    std::unique_ptr<DesktopServices> m_services;
     // Set by Xlib's I/O error exit handler: the server is gone, every later request does nothing,
     // and WaitEvent tells the window system that the session has ended.
     bool m_connectionLost = false;
