@@ -453,11 +453,24 @@ class WineWalkthrough:
         for path in (program, os.path.join(folder, "uninstall.exe"), shortcut):
             if not os.path.isfile(path):
                 raise Failure(f"the installer left no {path}")
-        entry = session.wine("reg", "query", UNINSTALL_KEY).stdout.decode(errors="replace")
-        for value in ("DisplayName", "DisplayIcon", "DisplayVersion", "Publisher", "EstimatedSize",
-                      "UninstallString", "QuietUninstallString"):
-            if value not in entry:
-                raise Failure(f"the uninstall entry lacks {value}:\n{entry}")
+        # Asked again for a few seconds before it counts as missing: once, on a busy machine, reg.exe
+        # printed nothing at all right after the installer ended.
+        values = ("DisplayName", "DisplayIcon", "DisplayVersion", "Publisher", "EstimatedSize", "UninstallString",
+                  "QuietUninstallString")
+        answers = []
+
+        def whole_entry():
+            answers.append(session.wine("reg", "query", UNINSTALL_KEY))
+            return all(value.encode() in answers[-1].stdout for value in values)
+
+        try:
+            wait_until(whole_entry, 10, "the uninstall entry", interval=1)
+        except Failure:
+            last = answers[-1]
+            missing = [value for value in values if value.encode() not in last.stdout]
+            raise Failure(f"the uninstall entry lacks {', '.join(missing)} (reg query ended with {last.returncode}, "
+                          f"asked {len(answers)} times):\n{last.stdout.decode(errors='replace')}"
+                          f"{last.stderr.decode(errors='replace')}") from None
 
         self.step("the uninstaller removes the program silently and keeps the player's record")
         session.wine(os.path.join(folder, "uninstall.exe"), "/S")
