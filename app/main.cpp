@@ -94,6 +94,9 @@ int main(int argc, char** argv) {
     std::unique_ptr<Backend> backend = OpenBackend(options, error);
     if (!backend) {
         std::fprintf(stderr, "pyatnashki: %s\n", error.c_str());
+#ifdef _WIN32
+        Win32Backend::ShowStartFailure(options, error);
+#endif
         return 1;
     }
     backend->SetScaleFactor(FittingScale(*backend));

@@ -37,7 +37,7 @@ void Pump() {
     }
 }
 
-// The window at factor 1, then WM_DPICHANGED to 144 dots per inch.
+// The window at factor 1, then WM_DPICHANGED to 144 dots per inch: its size and its icons.
 void Check(CDialog& dialog, void* window) {
     ASSERT_NE(window, nullptr);
     const Image& framebuffer = dialog.m_hWnd->top->framebuffer;
@@ -45,6 +45,7 @@ void Check(CDialog& dialog, void* window) {
     const int heightAtOne = framebuffer.Height();
     NativeBox client = ClientArea(window);
     ASSERT_EQ(client.right, widthAtOne);
+    ASSERT_EQ(SmallIconWidth(window), 16);
     ASSERT_EQ(client.bottom, heightAtOne);
 
     const NativeBox outer = OuterRectangle(window);
@@ -66,6 +67,8 @@ void Check(CDialog& dialog, void* window) {
     const NativeBox moved = OuterRectangle(window);
     EXPECT_EQ(moved.left, suggested.left);
     EXPECT_EQ(moved.top, suggested.top);
+    // The caption's icon is the resource's picture for 144 dots per inch, not the 16-pixel one.
+    EXPECT_EQ(SmallIconWidth(window), 24);
 }
 
 }  // namespace
@@ -84,6 +87,9 @@ TEST(Win32DensityChange, WmDpiChangedGivesTheWindowTheClientSizeOfItsNewFramebuf
         // A captioned window of a template: the one the factor is fitted to here.
         CDialog dialog(kDialogId);
         ASSERT_TRUE(dialog.Create(kDialogId));
+        // An icon, as the game gives its main window: Windows shows the program's own instead.
+        Image icon(32, 32);
+        dialog.SetIcon(&icon, TRUE);
         dialog.ShowWindow(SW_SHOW);
         Pump();
         void* window = FindOwnWindow("Density");

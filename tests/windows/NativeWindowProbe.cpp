@@ -24,6 +24,20 @@ BOOL CALLBACK Consider(HWND window, LPARAM data) {
     return TRUE;
 }
 
+std::string Utf8(const wchar_t* text) {
+    const int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(length > 0 ? length - 1 : 0), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), length, nullptr, nullptr);
+    return utf8;
+}
+
+BOOL CALLBACK AppendText(HWND child, LPARAM data) {
+    wchar_t text[1024] = {};
+    GetWindowTextW(child, text, 1024);
+    *reinterpret_cast<std::string*>(data) += Utf8(text) + "\n";
+    return TRUE;
+}
+
 NativeBox BoxOf(const RECT& rect) { return NativeBox{rect.left, rect.top, rect.right, rect.bottom}; }
 
 }  // namespace
@@ -53,3 +67,24 @@ NativeBox OuterRectangle(void* window) {
     GetWindowRect(static_cast<HWND>(window), &outer);
     return BoxOf(outer);
 }
+
+int SmallIconWidth(void* window) {
+    auto* icon = reinterpret_cast<HICON>(SendMessageW(static_cast<HWND>(window), WM_GETICON, ICON_SMALL, 0));
+    ICONINFO info{};
+    if (icon == nullptr || !GetIconInfo(icon, &info)) {
+        return 0;
+    }
+    BITMAP bitmap{};
+    GetObjectW(info.hbmColor != nullptr ? info.hbmColor : info.hbmMask, sizeof(bitmap), &bitmap);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    return bitmap.bmWidth;
+}
+
+std::string ChildTexts(void* window) {
+    std::string texts;
+    EnumChildWindows(static_cast<HWND>(window), &AppendText, reinterpret_cast<LPARAM>(&texts));
+    return texts;
+}
+
+void Dismiss(void* window) { PostMessageW(static_cast<HWND>(window), WM_COMMAND, IDOK, 0); }

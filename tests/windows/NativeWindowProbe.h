@@ -19,3 +19,9 @@ void SendDpiChanged(void* window, int dpi, const NativeBox& suggested);
 // The window's client area (left and top 0) and its outer rectangle on the screen.
 NativeBox ClientArea(void* window);
 NativeBox OuterRectangle(void* window);
+// The texts of the window's children (a message box's message among them), one after another.
+std::string ChildTexts(void* window);
+// Answers a message box as its OK button does.
+void Dismiss(void* window);
+// The width in pixels of the small icon the window shows in its caption; 0 when it has none.
+int SmallIconWidth(void* window);

@@ -45,6 +45,10 @@ std::unique_ptr<Win32Backend> Win32Backend::Open(const BackendOptions& options, 
     return std::unique_ptr<Win32Backend>(new Win32Backend(std::move(desktop), options.scale));
 }
 
+void Win32Backend::ShowStartFailure(const BackendOptions& options, const std::string& reason) {
+    win32::Desktop::ShowStartFailure(options.applicationName, reason);
+}
+
 // The player's factor wins; otherwise the monitor's density, 96 dots per inch being 1.
 Win32Backend::Win32Backend(std::unique_ptr<win32::Desktop> desktop, std::optional<double> playerScale)
     : m_desktop(std::move(desktop)),

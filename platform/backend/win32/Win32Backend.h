@@ -16,6 +16,8 @@ class Win32Backend : public Backend {
 public:
     // Registers the window class; nullptr and a one-line `error` when the desktop refuses.
     static std::unique_ptr<Win32Backend> Open(const BackendOptions& options, std::string& error);
+    // Why the program could not start, in a message box: the player sees no stderr.
+    static void ShowStartFailure(const BackendOptions& options, const std::string& reason);
     ~Win32Backend() override;
     Win32Backend(const Win32Backend&) = delete;
     Win32Backend& operator=(const Win32Backend&) = delete;

@@ -64,6 +64,11 @@ constexpr DWORD kMainWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_
 
 }  // namespace
 
+void Desktop::ShowStartFailure(const std::string& applicationName, const std::string& reason) {
+    MessageBoxW(nullptr, WideFromUtf8(reason).c_str(), WideFromUtf8(applicationName).c_str(),
+                MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+}
+
 std::unique_ptr<Desktop> Desktop::Open(const std::string& applicationName, std::string& error) {
     BecomeDensityAware();
     std::unique_ptr<Desktop> desktop(new Desktop());
@@ -183,7 +188,7 @@ void Desktop::SetTitle(int surface, const std::string& title) {
 
 void Desktop::SetProgramIcons(int surface) {
     if (NativeWindow* window = Find(surface)) {
-        window->SetProgramIcons();
+        window->SetProgramIcons(WindowDpi(window->Handle()));
     }
 }
 

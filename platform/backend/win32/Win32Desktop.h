@@ -76,6 +76,9 @@ public:
     // Makes the process aware of each monitor's density (v2, else v1, else the system's) and
     // registers the window class; nullptr and `error` when that fails.
     static std::unique_ptr<Desktop> Open(const std::string& applicationName, std::string& error);
+    // Tells the player why the program could not start, in a message box of the system's own:
+    // started from the Start menu it has no console for the line on stderr.
+    static void ShowStartFailure(const std::string& applicationName, const std::string& reason);
     ~Desktop();
     Desktop(const Desktop&) = delete;
     Desktop& operator=(const Desktop&) = delete;

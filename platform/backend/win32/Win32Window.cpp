@@ -180,12 +180,11 @@ void NativeWindow::SetTitle(const std::string& title) {
     }
 }
 
-void NativeWindow::SetProgramIcons() {
+void NativeWindow::SetProgramIcons(UINT dpi) {
     if (m_window == nullptr) {
         return;
     }
     // The system draws each from the size nearest in the resource, as it does for any program.
-    const UINT dpi = WindowDpi(m_window);
     HICON bigIcon = ProgramIcon(SystemMetricForDpi(SM_CXICON, dpi));
     HICON smallIcon = ProgramIcon(SystemMetricForDpi(SM_CXSMICON, dpi));
     if (bigIcon == nullptr || smallIcon == nullptr) {
@@ -408,6 +407,11 @@ void NativeWindow::OnDpiChanged(UINT dpi, const RECT& suggested) {
     Event event = EventOf(Event::Kind::DensityChanged, m_surface);
     event.key = dpi;
     event.place = Box{suggested.left, suggested.top, suggested.right, suggested.bottom};
+    if (m_bigIcon != nullptr) {
+        // The caption and the task bar ask for icons of the new density's sizes: drawn from the
+        // resource's nearest picture, not stretched from the old ones.
+        SetProgramIcons(dpi);
+    }
     m_desktop.Queue(std::move(event));
 }
 

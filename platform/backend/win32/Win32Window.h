@@ -24,8 +24,9 @@ public:
     void MoveClientTo(int x, int y);
     void ResizeClient(int width, int height);
     void SetTitle(const std::string& title);
-    // The program's own icon from its resources, in the sizes the caption and Alt+Tab show.
-    void SetProgramIcons();
+    // The program's own icon from its resources, in the sizes the caption and Alt+Tab show at
+    // `dpi` dots per inch.
+    void SetProgramIcons(UINT dpi);
     void Present(const PixelRows& framebuffer, const Box& damage);
     Box ClientOnScreen() const;
     void SetSystemMenu(const std::vector<MenuEntry>& entries);
