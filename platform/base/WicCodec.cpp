@@ -83,8 +83,8 @@ bool DecodePng(std::span<const unsigned char> fileBytes, Pixels& pixels) {
     return MakeFactory(factory) && SUCCEEDED(factory->CreateStream(stream.Out())) &&
            SUCCEEDED(stream->InitializeFromMemory(const_cast<BYTE*>(fileBytes.data()),
                                                   static_cast<DWORD>(fileBytes.size()))) &&
-           SUCCEEDED(factory->CreateDecoderFromStream(stream.Get(), &GUID_ContainerFormatPng,
-                                                      WICDecodeMetadataCacheOnDemand, decoder.Out())) &&
+           SUCCEEDED(CoCreateInstance(CLSID_WICPngDecoder, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(decoder.Out()))) &&
+           SUCCEEDED(decoder->Initialize(stream.Get(), WICDecodeMetadataCacheOnDemand)) &&
            ReadFrame(factory.Get(), decoder.Get(), pixels);
 }
 

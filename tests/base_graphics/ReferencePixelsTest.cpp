@@ -3,10 +3,12 @@
 // the Windows build, with WIC and GDI in their place, is held against the same bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/base/CString.h"
 #include "platform/base/Png.h"
@@ -155,5 +157,19 @@ TEST(ReferencePixels, TheDialogFontDrawsTheFreeTypePixels) {
         const std::string where = Differences(
             ours, reference, [&textCase](int x, int y) { return IsAllowed(textCase.id, x, y); }, count);
         EXPECT_EQ(count, 0) << textCase.text << " at " << textCase.pixelSize << " px:" << where;
+    }
+}
+
+TEST(ReferencePixels, APngCutShortOrSpoiledAfterItsHeaderDecodesToNothing) {
+    ASSERT_FALSE(ReferencePngFiles().empty());
+    const std::span<const unsigned char> whole = ReferencePngFiles().front().bytes;
+    constexpr std::size_t kSignatureAndHeader = 8 + 25;
+    ASSERT_GT(whole.size(), kSignatureAndHeader * 2);
+    std::vector<unsigned char> spoiled(whole.begin(), whole.end());
+    std::fill(spoiled.begin() + kSignatureAndHeader, spoiled.end(), 0x5A);
+    const std::span<const unsigned char> cases[] = {whole.first(8), whole.first(kSignatureAndHeader),
+                                                    whole.first(whole.size() / 2), spoiled};
+    for (const std::span<const unsigned char> bytes : cases) {
+        EXPECT_TRUE(LoadPng(bytes).IsEmpty()) << bytes.size() << " bytes";
     }
 }
