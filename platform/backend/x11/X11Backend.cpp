@@ -518,8 +518,6 @@ bool X11Backend::RequestLogOff() { return m_services->RequestLogOff(); }
 
 void X11Backend::ServeAccessibility(AccessibleTree* tree) { m_services->ServeAccessibility(tree); }
 
-const AtspiBridge* X11Backend::Accessibility() const { return m_services->Accessibility(); }
-
 bool X11Backend::StartAccessibilityOnce() {
     // After the first picture, as the input method: the bridge's milliseconds come when the
     // player already sees the window, and a game that shows nothing serves nobody.

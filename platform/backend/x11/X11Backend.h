@@ -15,7 +15,6 @@
 struct _XDisplay;
 union _XEvent;
 
-class AtspiBridge;
 class DesktopServices;
 class X11Clipboard;
 class X11InputMethod;
@@ -53,8 +52,6 @@ public:
     void SetClipboardText(const std::string& utf8) override;
     bool RequestLogOff() override;
     void ServeAccessibility(AccessibleTree* tree) override;
-    // The screen readers' bridge, once started; nullptr before, without a bus, or once it gave up.
-    const AtspiBridge* Accessibility() const;
 
     double RequestedScaleFactor() override { return m_requestedScale; }
     double ScaleFactor() override { return m_scaleFactor; }
