@@ -5,14 +5,13 @@ second the window is laid out and drawn again at factor 2, so the compositor sho
 pixels there and stretches nothing; back on the first it is drawn at factor 1 again; the clock
 goes on throughout."""
 
-import argparse
 import os
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from play_in_sway import NAME, SKIP, Walkthrough, missing_tool, play_in_sway  # noqa: E402
+from play_in_sway import NAME, Walkthrough, walk_from_command_line  # noqa: E402
 from play_in_xvfb import Failure, wait_until  # noqa: E402
 
 SIZE = (620, 601)  # the main window in logical pixels at either scale
@@ -70,16 +69,7 @@ def run(session):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--game", required=True, help="the pyatnashki executable")
-    parser.add_argument("--pointer", required=True, help="the virtual pointer client")
-    parser.add_argument("--failure-shot", default="e2e-sway-density-failure.png", help="where the screen goes on failure")
-    arguments = parser.parse_args()
-    missing = missing_tool()
-    if missing:
-        print(f"SKIP: {missing}")
-        return SKIP
-    return play_in_sway(arguments.game, arguments.pointer, 1, arguments.failure_shot, run)
+    return walk_from_command_line(__doc__, "e2e-sway-density-failure.png", lambda session, arguments: run(session))
 
 
 if __name__ == "__main__":

@@ -7,7 +7,6 @@ The record is saved before the box congratulates, so a save that cannot fail pro
 the cases marked so the test holds the file's lock, the save at the win gives up and says so, the
 lock is let go with that box open, and the record must reach the file on the way out."""
 
-import argparse
 import fcntl
 import os
 import signal
@@ -16,8 +15,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from play_in_sway import (AUTO_ASSEMBLE, PASSWORD_EDIT, SKIP, UNLOCK_BUTTON, UNLOCK_CODE,  # noqa: E402
-                          Walkthrough, end_on_signals, missing_tool, played_in_sway)
+from play_in_sway import (AUTO_ASSEMBLE, PASSWORD_EDIT, UNLOCK_BUTTON, UNLOCK_CODE, Walkthrough,  # noqa: E402
+                          end_on_signals, missing_tool, played_in_sway, skip_reason, sway_arguments)
 from play_in_xvfb import Failure, wait_until  # noqa: E402
 from record_on_disk import OLD_RECORD, holds_new_record, plant_old_record, saved_and_ended_problem  # noqa: E402
 
@@ -105,16 +104,10 @@ def run(game, pointer, failure_shot):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--game", required=True, help="the pyatnashki executable")
-    parser.add_argument("--pointer", required=True, help="the virtual pointer client")
-    parser.add_argument("--failure-shot", default="e2e-sway-end-of-session-failure.png",
-                        help="where the screen goes on failure")
-    arguments = parser.parse_args()
-    missing = missing_tool()
-    if missing:
-        print(f"SKIP: {missing}")
-        return SKIP
+    arguments = sway_arguments(__doc__, "e2e-sway-end-of-session-failure.png").parse_args()
+    skipped = skip_reason(missing_tool())
+    if skipped is not None:
+        return skipped
     end_on_signals()
     started = time.monotonic()
     status = run(arguments.game, arguments.pointer, arguments.failure_shot)

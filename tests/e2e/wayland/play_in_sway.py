@@ -493,27 +493,52 @@ def play_in_sway(game, pointer, scale, failure_shot, play):
     return 0
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__)
+def sway_arguments(description, failure_shot):
+    """The command line every walk in sway shares: --game, --pointer and --failure-shot."""
+    parser = argparse.ArgumentParser(description=description)
     parser.add_argument("--game", required=True, help="the pyatnashki executable")
     parser.add_argument("--pointer", required=True, help="the virtual pointer client")
-    parser.add_argument("--scale", type=int, default=1, help="the output's scale")
-    parser.add_argument("--hide-decorations", help="the library that hides the compositor's frames from the "
-                        "game: the walk then checks the caption the game draws")
-    parser.add_argument("--failure-shot", default="e2e-sway-failure.png", help="where the screen goes on failure")
-    arguments = parser.parse_args()
-    missing = missing_tool()
-    if missing:
-        print(f"SKIP: {missing}")
-        return SKIP
+    parser.add_argument("--failure-shot", default=failure_shot, help="where the screen goes on failure")
+    return parser
 
-    def play(session):
+
+def skip_reason(*reasons):
+    """SKIP, said on the output, when one of `reasons` (a text, or None) is given; else None."""
+    for reason in reasons:
+        if reason:
+            print(f"SKIP: {reason}")
+            return SKIP
+    return None
+
+
+def walk_from_command_line(description, failure_shot, walk, tools=SWAY_TOOLS, more_arguments=None, skip=None):
+    """A whole walk in one private sway, from its command line (`sway_arguments` and what
+    `more_arguments(parser)` adds, --scale among them if the walk takes one): SKIP when a tool is
+    missing or `skip()` gives a reason; else `walk(session, arguments)` and its exit status."""
+    parser = sway_arguments(description, failure_shot)
+    if more_arguments is not None:
+        more_arguments(parser)
+    arguments = parser.parse_args()
+    skipped = skip_reason(missing_tool(tools), skip() if skip is not None else None)
+    if skipped is not None:
+        return skipped
+    return play_in_sway(arguments.game, arguments.pointer, getattr(arguments, "scale", 1), arguments.failure_shot,
+                        lambda session: walk(session, arguments))
+
+
+def main():
+    def more_arguments(parser):
+        parser.add_argument("--scale", type=int, default=1, help="the output's scale")
+        parser.add_argument("--hide-decorations", help="the library that hides the compositor's frames from the "
+                            "game: the walk then checks the caption the game draws")
+
+    def walk(session, arguments):
         if arguments.hide_decorations:
             CaptionWalk(session, os.path.abspath(arguments.hide_decorations)).run()
         else:
             Walkthrough(session).run()
 
-    return play_in_sway(arguments.game, arguments.pointer, arguments.scale, arguments.failure_shot, play)
+    return walk_from_command_line(__doc__, "e2e-sway-failure.png", walk, more_arguments=more_arguments)
 
 
 if __name__ == "__main__":

@@ -2,12 +2,11 @@
 """Reads and plays the real pyatnashki as a screen reader does, over AT-SPI on a private session bus,
 with the game in its native windows in a private sway headless: the same reader as in Xvfb."""
 
-import argparse
 import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from play_in_sway import SKIP, SWAY_TOOLS, Walkthrough, missing_tool, play_in_sway  # noqa: E402
+from play_in_sway import SWAY_TOOLS, Walkthrough, walk_from_command_line  # noqa: E402
 from play_in_xvfb import wait_until  # noqa: E402
 from screen_reader import PrivateBus, missing_reader, read_with_screen_reader  # noqa: E402
 
@@ -31,21 +30,8 @@ def run(session):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--game", required=True, help="the pyatnashki executable")
-    parser.add_argument("--pointer", required=True, help="the virtual pointer client")
-    parser.add_argument("--failure-shot", default="e2e-sway-screen-reader-failure.png",
-                        help="where the screen goes on failure")
-    arguments = parser.parse_args()
-    missing = missing_tool(SWAY_TOOLS + ("dbus-daemon",))
-    if missing:
-        print(f"SKIP: {missing}")
-        return SKIP
-    missing = missing_reader()
-    if missing:
-        print(f"SKIP: {missing}")
-        return SKIP
-    return play_in_sway(arguments.game, arguments.pointer, 1, arguments.failure_shot, run)
+    return walk_from_command_line(__doc__, "e2e-sway-screen-reader-failure.png", lambda session, arguments: run(session),
+                                  tools=SWAY_TOOLS + ("dbus-daemon",), skip=missing_reader)
 
 
 if __name__ == "__main__":
