@@ -50,9 +50,7 @@ def run(session):
 
     session.xdotool("key", "F3")  # stops the game; then closing is Exit
     time.sleep(0.3)
-    session.close_window(main)
-    if session.game.wait(timeout=10) != 0:
-        raise Failure(f"the program ended badly:\n{session.game_log()}")
+    session.close_and_expect_a_clean_end(main)
 
 
 def main():

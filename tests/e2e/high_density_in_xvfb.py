@@ -120,9 +120,7 @@ def run(session):
     session.xdotool("key", "Return")
     wait_until(lambda: not session.visible_windows("--name", "^About Game$"), 5, "the About box to close")
 
-    session.close_window(main)
-    if session.game.wait(timeout=10) != 0:
-        raise Failure(f"the program ended badly:\n{session.game_log()}")
+    session.close_and_expect_a_clean_end(main)
 
 
 def main():

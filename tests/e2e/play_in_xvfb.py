@@ -187,6 +187,12 @@ class Session:
     def close_window(self, window):
         subprocess.run([self.close_tool, str(window)], env=self.env, timeout=10, check=True)
 
+    def close_and_expect_a_clean_end(self, window):
+        """Closes the main window as the player's close box does: the program must end with status 0."""
+        self.close_window(window)
+        if self.game.wait(timeout=10) != 0:
+            raise Failure(f"the program ended badly:\n{self.game_log()}")
+
 
 class Walkthrough:
     """The steps of a short game, each checked on screen or in the process."""
